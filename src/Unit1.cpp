@@ -1,0 +1,414 @@
+#include "Unit1.h"
+
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr TColor NumberColor = RGB(233, 233, 233);
+constexpr TColor ReadColor = RGB(255, 194, 128);
+
+TFont Face(const QString &name, int height, bool bold = false, TColor color = clWindowText)
+{
+    return TFont{name, height, bold, color};
+}
+
+// Sizes `control` along its docking edge, then docks it.
+template <class Control>
+Control *Docked(Control *control, TAlign align, int size = 0)
+{
+    if (align == TAlign::Top || align == TAlign::Bottom)
+        control->setBounds(0, 0, control->width(), size);
+    else if (align == TAlign::Left || align == TAlign::Right)
+        control->setBounds(0, 0, size, control->height());
+    control->setAlign(align);
+    return control;
+}
+
+TPanel *WhitePanel(TControl *parent, TAlign align, int width = 0)
+{
+    auto *panel = Docked(new TPanel(parent), align, width);
+    panel->setBevelOuter(TBevel::None);
+    panel->setColor(clWhite);
+    return panel;
+}
+
+TLabel *DisabledCaption(TControl *parent, const QString &caption)
+{
+    auto *label = new TLabel(parent);
+    label->setControlFont(Face(u"Tahoma"_qs, 19, false, clSilver));
+    label->setCaption(caption);
+    label->setTransparent(true);
+    label->setAlignMargins(3, 1, 1, 1);
+    label->setAlign(TAlign::Top);
+    label->setEnabled(false);
+    return label;
+}
+
+TBitBtn *BarButton(TControl *bar, int left, int width, const QString &caption, const QString &glyph,
+                   int tabOrder)
+{
+    auto *button = new TBitBtn(bar);
+    button->setBounds(left, 1, width, 40);
+    button->setCaption(caption);
+    button->setGlyph(u":/glyphs/"_qs + glyph + u".bmp"_qs);
+    button->setTabOrder(tabOrder);
+    return button;
+}
+
+} // namespace
+
+QStringList TForm1::LessonListing()
+{
+    return {
+        u"program lab;"_qs,
+        u"var x: integer;"_qs,
+        u"begin"_qs,
+        u"  write('Введите x: ');"_qs,
+        u"  readln(x);"_qs,
+        u"  if (x >= 10) and (x < 100) then"_qs,
+        u"    writeln('Двузначное число')"_qs,
+        u"  else "_qs,
+        u"    writeln('Не двузначное число');    "_qs,
+        u"end."_qs,
+    };
+}
+
+TForm1::TForm1(const QStringList &listing)
+{
+    CreateControls(listing);
+    bbStart->OnClick = [this](TObject *sender) { bbStartClick(sender); };
+    bbNext->OnClick = [this](TObject *sender) { bbNextClick(sender); };
+    bbStop->OnClick = [this](TObject *sender) { bbStopClick(sender); };
+    bbAuto->OnClick = [this](TObject *sender) { bbAutoClick(sender); };
+    bbPauseAuto->OnClick = [this](TObject *sender) { bbPauseAutoClick(sender); };
+    Timer1->OnTimer = [this](TObject *sender) { Timer1Timer(sender); };
+    Dispatch([this] { FormCreate(this); });
+    updateTabOrder();
+    PageControl1->focusTarget()->setFocus();
+}
+
+void TForm1::CreateControls(const QStringList &listing)
+{
+    setCaption(u"Условный оператор. Двузначное ли число?"_qs);
+    setIcon({u":/icons/icon-16.png"_qs, u":/icons/icon-24.png"_qs, u":/icons/icon-32.png"_qs,
+             u":/icons/icon-48.png"_qs});
+    setClientSize(906, 541);
+
+    PageControl1 = Docked(new TPageControl(this), TAlign::Client);
+    TabSheet1 = new TTabSheet(PageControl1, u"Демонстрация"_qs);
+
+    Panel7 = Docked(new TPanel(TabSheet1), TAlign::Top, 27);
+    Panel7->setParentBackground(true);
+    Panel7->setTabOrder(2);
+    Label4 = Docked(new TLabel(Panel7), TAlign::Client);
+    Label4->setCaption(u"Задание: определить является ли число двузначным."_qs);
+    Label4->setAlignment(Qt::AlignHCenter);
+    Label4->setTransparent(true);
+
+    Panel6 = Docked(new TPanel(TabSheet1), TAlign::Bottom, 42);
+    Panel6->setParentBackground(true);
+    Panel6->setTabOrder(1);
+    bbStart = BarButton(Panel6, 0, 81, u"Start"_qs, u"start"_qs, 0);
+    bbNext = BarButton(Panel6, 81, 75, u"Next"_qs, u"next"_qs, 1);
+    bbStop = BarButton(Panel6, 156, 75, u"Stop"_qs, u"stop"_qs, 2);
+    bbAuto = BarButton(Panel6, 249, 81, u"Auto"_qs, u"auto"_qs, 3);
+    bbPauseAuto = BarButton(Panel6, 330, 81, u"Pause"_qs, u"pause"_qs, 4);
+    Label9 = new TLabel(Panel6);
+    Label9->setBounds(715, 25, 180, 13);
+    Label9->setAnchors(akRight | akBottom);
+    Label9->setAlignment(Qt::AlignRight);
+    Label9->setCaption(u"if-lesson 1.0, урок информатики"_qs);
+    Label9->setTransparent(true);
+
+    Panel8 = Docked(new TPanel(TabSheet1), TAlign::Left, 481);
+    Panel8->setParentBackground(true);
+    Panel8->setTabOrder(3);
+    NPanel = WhitePanel(Panel8, TAlign::Left, 30);
+    Panel1 = WhitePanel(Panel8, TAlign::Left, 15);
+    CodePanel = WhitePanel(Panel8, TAlign::Client);
+
+    Panel2 = Docked(new TPanel(TabSheet1), TAlign::Client);
+    Panel2->setTabOrder(0);
+    Label3 = DisabledCaption(Panel2, u"Память:"_qs);
+    Label2 = new TLabel(Panel2);
+    Label2->setBounds(147, 37, 25, 29);
+    Label2->setControlFont(Face(u"Tahoma"_qs, 24, true));
+    Label2->setCaption(u"X:"_qs);
+    Label2->setTransparent(true);
+    Label2->setEnabled(false);
+    z_x = new TPanel(Panel2);
+    z_x->setBounds(142, 71, 134, 81);
+    z_x->setSunkenEdge(true);
+    z_x->setBorderWidth(1);
+    z_x->setColor(clInfoBk);
+    z_x->setControlFont(Face(u"Tahoma"_qs, 40, true, clMaroon));
+    z_x->setCaption(u"?!"_qs);
+    z_x->setTabOrder(0);
+    Panel5 = Docked(new TPanel(Panel2), TAlign::Bottom, 266);
+    Panel5->setBevelOuter(TBevel::None);
+    Panel5->setParentBackground(true);
+    Panel5->setTabOrder(1);
+    Label8 = DisabledCaption(Panel5, u"Экран:"_qs);
+    mOut = Docked(new TMemo(Panel5), TAlign::Client);
+    mOut->setColor(clCream);
+    mOut->setControlFont(Face(u"Courier New"_qs, 27, true));
+    mOut->setReadOnly(true);
+    mOut->setScrollBars(TScrollStyle::Vertical);
+    mOut->setWordWrap(true);
+
+    TabSheet2 = new TTabSheet(PageControl1, u"Скопировать текст программы"_qs);
+    Memo1 = Docked(new TMemo(TabSheet2), TAlign::Client);
+    Memo1->setControlFont(Face(u"Tahoma"_qs, 24));
+    Memo1->setReadOnly(true);
+    Memo1->setScrollBars(TScrollStyle::Both);
+    Memo1->setWordWrap(false);
+    Memo1->setLines(listing);
+
+    Timer1 = new TTimer(this);
+    Timer1->setInterval(1000);
+}
+
+// ------------------------------------------------------------- code view
+
+void TForm1::BuildCodeView()
+{
+    const int count = Memo1->count();
+    ACodeString.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto *row = new TLabel(CodePanel);
+        row->setControlFont(Face(TFont::dialogFace(), 24, true));
+        row->setAlign(TAlign::Top);
+        row->setTransparent(false);
+        row->setColor(clWhite);
+        row->setCaption(Memo1->line(i));
+        ACodeString[size_t(i)] = row;
+
+        auto *number = new TLabel(NPanel);
+        TFont font = row->controlFont();
+        font.color = NumberColor;
+        number->setControlFont(font);
+        number->setAlign(TAlign::Top);
+        number->setAlignment(Qt::AlignRight);
+        number->setTransparent(false);
+        number->setColor(clWhite);
+        number->setCaption(IntToStr(i + 1));
+    }
+}
+
+void TForm1::HighlightLine(int32_t n)
+{
+    for (TLabel *row : ACodeString)
+        row->setColor(clWhite);
+    if (n >= 1 && n <= int32_t(ACodeString.size()))
+        ACodeString[size_t(n - 1)]->setColor(clYellow);
+}
+
+void TForm1::SetRowTextColor(int32_t row, TColor color)
+{
+    if (row < 1 || row > int32_t(ACodeString.size()))
+        return;
+    TLabel *label = ACodeString[size_t(row - 1)];
+    TFont font = label->controlFont();
+    font.color = color;
+    label->setControlFont(font);
+}
+
+// ------------------------------------------------- memory cell and screen
+
+void TForm1::SetCellState(TPanel *cell, int32_t state)
+{
+    switch (state) {
+    case CellRead:
+        cell->setColor(ReadColor);
+        break;
+    case CellIdle:
+        cell->setColor(clInfoBk);
+        break;
+    case CellWritten:
+        cell->setColor(clYellow);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::MarkRead(TPanel *cell)
+{
+    SetCellState(cell, CellRead);
+}
+
+void TForm1::MarkIdle(TPanel *cell)
+{
+    SetCellState(cell, CellIdle);
+}
+
+void TForm1::MarkWritten(TPanel *cell)
+{
+    SetCellState(cell, CellWritten);
+}
+
+void TForm1::ShowValue(TPanel *cell, const QString &text, bool written)
+{
+    cell->setCaption(text);
+    if (written)
+        MarkWritten(cell);
+}
+
+void TForm1::AppendToLastLine(TMemo *screen, const QString &text)
+{
+    const int last = screen->count() - 1;
+    if (last < 0) {
+        screen->add(text);
+        return;
+    }
+    screen->setLine(last, screen->line(last) + text);
+}
+
+// ----------------------------------------------------------- step engine
+
+void TForm1::ExecuteStep()
+{
+    switch (NextStep) {
+    case 0: // write('Введите x: ')
+        HighlightLine(4);
+        mOut->clear();
+        mOut->add(u"Введите x: "_qs);
+        NextStep = 1;
+        ReArm();
+        break;
+    case 1: { // readln(x)
+        HighlightLine(5);
+        const QString typed = ReadX();
+        ShowValue(z_x, IntToStr(x_x), true);
+        // The screen echoes what was typed, the cell the number it means.
+        AppendToLastLine(mOut, typed);
+        NextStep = 2;
+        ReArm();
+        break;
+    }
+    case 2: { // if (x >= 10) and (x < 100)
+        HighlightLine(6);
+        MarkRead(z_x);
+        const bool twoDigit = x_x >= 10 && x_x < 100;
+        NextStep = twoDigit ? 10 : 20;
+        SetRowTextColor(6, twoDigit ? clGreen : clMaroon);
+        SetRowTextColor(7, clGreen);
+        SetRowTextColor(8, clMaroon);
+        SetRowTextColor(9, clMaroon);
+        ReArm();
+        break;
+    }
+    case 10: // then writeln('Двузначное число')
+        HighlightLine(7);
+        mOut->add(u"Двузначное число"_qs);
+        NextStep = 70;
+        ReArm();
+        break;
+    case 20: // else writeln('Не двузначное число')
+        HighlightLine(9);
+        mOut->add(u"Не двузначное число"_qs);
+        NextStep = 70;
+        ReArm();
+        break;
+    case 70: // end.
+        bbStopClick(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// Asks until a number is accepted; returns the accepted text as typed.
+QString TForm1::ReadX()
+{
+    x_x = NoValue;
+    QString value;
+    while (x_x == NoValue) {
+        if (InputQuery(u"Ввод целого числа"_qs, u"Введите x: "_qs, value))
+            x_x = StrToIntDef(value, NoValue);
+    }
+    return value;
+}
+
+void TForm1::ReArm()
+{
+    if (Auto)
+        Timer1->setEnabled(true);
+}
+
+// ---------------------------------------------------------- run controls
+
+void TForm1::ShowButtons(bool start, bool next, bool stop, bool automatic, bool pause)
+{
+    bbStart->setEnabled(start);
+    bbNext->setEnabled(next);
+    bbStop->setEnabled(stop);
+    bbAuto->setEnabled(automatic);
+    bbPauseAuto->setEnabled(pause);
+}
+
+void TForm1::FormCreate(TObject *)
+{
+    BuildCodeView();
+    NextStep = 0;
+    ShowButtons(true, false, false, bbAuto->isEnabled(), false);
+}
+
+void TForm1::bbStartClick(TObject *)
+{
+    ShowButtons(false, true, true, false, true);
+    HighlightLine(0);
+    Auto = false;
+    NextStep = 0;
+    ExecuteStep();
+}
+
+void TForm1::bbNextClick(TObject *)
+{
+    ExecuteStep();
+}
+
+void TForm1::bbStopClick(TObject *)
+{
+    Timer1->setEnabled(false);
+    Auto = false;
+    NextStep = 0;
+    HighlightLine(0);
+    ShowButtons(true, false, false, true, false);
+    ShowValue(z_x, u"?!"_qs, false);
+    MarkIdle(z_x);
+    for (int32_t row = 1; row <= int32_t(ACodeString.size()); ++row)
+        SetRowTextColor(row, clBlack);
+    mOut->add(u"Программа закончена..."_qs);
+}
+
+void TForm1::bbAutoClick(TObject *)
+{
+    ShowButtons(false, false, true, false, true);
+    Auto = true;
+    NextStep = 0;
+    ExecuteStep();
+    Timer1->setEnabled(true);
+}
+
+void TForm1::bbPauseAutoClick(TObject *)
+{
+    if (Auto) {
+        Auto = false;
+        if (Timer1->enabled())
+            Timer1->setEnabled(false);
+        bbNext->setEnabled(true);
+    } else {
+        bbNext->setEnabled(false);
+        Auto = true;
+        Timer1->setEnabled(true);
+    }
+}
+
+// The timer is off while a step runs, so a tick never lands inside one.
+void TForm1::Timer1Timer(TObject *)
+{
+    Timer1->setEnabled(false);
+    ExecuteStep();
+}
