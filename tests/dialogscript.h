@@ -1,0 +1,99 @@
+#pragma once
+
+// Answers the program's input dialogs through their real widgets: each time a
+// dialog opens, the next scripted answer is typed into its edit box and the
+// named button (or key) is used. What each dialog showed when it opened is
+// kept, so a test can check the text it came back with.
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+
+class DialogScript : public QObject {
+public:
+    enum class Action { Ok, Cancel, Escape, Enter, Close };
+
+    struct Answer {
+        QString text;
+        Action action = Action::Ok;
+    };
+
+    struct Seen {
+        QString title;
+        QString prompt;
+        QString initialText;
+        QString selectedText;
+        bool editFocused = false;
+        int maxLength = 0;
+    };
+
+    DialogScript() { qApp->installEventFilter(this); }
+    ~DialogScript() override { qApp->removeEventFilter(this); }
+
+    void ok(const QString &text) { answers.push_back({text, Action::Ok}); }
+    void then(const QString &text, Action action) { answers.push_back({text, action}); }
+    void cancel() { answers.push_back({QString(), Action::Cancel}); }
+
+    std::deque<Answer> answers;
+    QList<Seen> seen;
+    // Dialogs that opened with no scripted answer left; a test expects none.
+    int unscripted = 0;
+    // Called while a dialog is open, before it is answered.
+    std::function<void(QDialog *)> whileOpen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"InputQuery")
+            QTimer::singleShot(0, this, [this, dialog = static_cast<QDialog *>(watched)] { answer(dialog); });
+        return false;
+    }
+
+private:
+    void answer(QDialog *dialog)
+    {
+        auto *edit = dialog->findChild<QLineEdit *>();
+        auto *label = dialog->findChild<QLabel *>();
+        seen.append({dialog->windowTitle(), label ? label->text() : QString(), edit->text(), edit->selectedText(),
+                     edit->hasFocus() || QApplication::focusWidget() == edit, edit->maxLength()});
+        if (whileOpen)
+            whileOpen(dialog);
+        if (answers.empty()) {
+            // Nothing left to say: end the prompt rather than hang the test.
+            ++unscripted;
+            edit->setText(QStringLiteral("1"));
+            dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return;
+        }
+        const Answer next = answers.front();
+        answers.pop_front();
+        edit->selectAll();
+        if (next.text.isEmpty())
+            edit->clear();
+        else
+            QTest::keyClicks(edit, next.text);
+        switch (next.action) {
+        case Action::Ok:
+            dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            break;
+        case Action::Cancel:
+            dialog->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+            break;
+        case Action::Escape:
+            QTest::keyClick(edit, Qt::Key_Escape);
+            break;
+        case Action::Enter:
+            QTest::keyClick(edit, Qt::Key_Return);
+            break;
+        case Action::Close:
+            dialog->close();
+            break;
+        }
+    }
+};
