@@ -91,8 +91,20 @@ TControl::~TControl()
 
 void TControl::setBounds(int left, int top, int width, int height)
 {
-    setGeometry(left, top, width, height);
+    applyGeometry(QRect(left, top, width, height));
     setAnchors(m_anchors);
+}
+
+// Lays the children out at once, whether or not the control is shown yet:
+// a hidden widget hears of its new size only when it is shown.
+void TControl::applyGeometry(const QRect &r)
+{
+    const bool resized = r.size() != size();
+    setGeometry(r);
+    if (m_inner)
+        m_inner->setGeometry(rect());
+    if (resized)
+        realign();
 }
 
 void TControl::setAlign(TAlign align)
@@ -168,7 +180,7 @@ void TControl::realign()
     auto place = [&](TAlign which, auto &&layout) {
         for (TControl *c : m_children)
             if (c->m_align == which && !c->isWindow())
-                c->setGeometry(layout(c, c->m_alignMargins));
+                c->applyGeometry(layout(c, c->m_alignMargins));
     };
     place(TAlign::Top, [&](TControl *c, QMargins m) {
         QRect r(area.left() + m.left(), area.top() + m.top(), area.width() - m.left() - m.right(), sized(c));
@@ -216,7 +228,7 @@ void TControl::placeAnchored(const QRect &area)
         else
             r.moveBottom(bottom);
     }
-    setGeometry(r);
+    applyGeometry(r);
 }
 
 void TControl::paintBackground(QPainter &painter)
@@ -243,6 +255,7 @@ void TControl::setInner(QWidget *inner)
     m_inner = inner;
     m_inner->setGeometry(rect());
 }
+
 
 // ------------------------------------------------------------------ TPanel
 

@@ -79,6 +79,7 @@ protected:
     void paintBackground(QPainter &painter);
 
 private:
+    void applyGeometry(const QRect &r);
     void placeAnchored(const QRect &area);
 
     TControl *m_parent = nullptr;

@@ -1,0 +1,284 @@
+// The toolkit layer on its own: docking, labels, fonts, memos and panels.
+
+#include "platform/controls.h"
+#include "platform/font.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+// A bare container of a known size to dock children in.
+struct Box {
+    Box(int w, int h) : root(new TPanel(nullptr))
+    {
+        root->setBevelOuter(TBevel::None);
+        root->setBounds(0, 0, w, h);
+    }
+    ~Box() { delete root; }
+    TPanel *panel(TAlign align, int size, QMargins margins = {})
+    {
+        auto *p = new TPanel(root);
+        p->setBounds(0, 0, size, size);
+        p->setAlignMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+        p->setAlign(align);
+        return p;
+    }
+    TPanel *root;
+};
+
+QRgb at(QWidget *w, int x, int y)
+{
+    return w->grab().toImage().pixel(x, y);
+}
+
+} // namespace
+
+class TestLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void docking_data();
+    void docking();
+    void dockingInsideBevel();
+    void anchoredControlFollowsParent();
+    void labelHeightFollowsFont_data();
+    void labelHeightFollowsFont();
+    void disabledLabelIsEmbossed();
+    void labelKeepsLeadingBlanks();
+    void standInFaces_data();
+    void standInFaces();
+    void memoLines();
+    void parentBackground();
+};
+
+void TestLayer::docking_data()
+{
+    // Children are created in the order given; each row is "align:size".
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::addColumn<QList<QRect>>("resized");  // after the parent grows to 300 x 150
+    QTest::newRow("top bottom left fill")
+        << QStringList{u"top:20"_qs, u"bottom:10"_qs, u"left:30"_qs, u"fill:0"_qs}
+        << QList<QRect>{{0, 0, 200, 20}, {0, 90, 200, 10}, {0, 20, 30, 70}, {30, 20, 170, 70}}
+        << QList<QRect>{{0, 0, 300, 20}, {0, 140, 300, 10}, {0, 20, 30, 120}, {30, 20, 270, 120}};
+    QTest::newRow("left before top still yields to top")
+        << QStringList{u"left:30"_qs, u"top:20"_qs, u"fill:0"_qs}
+        << QList<QRect>{{0, 20, 30, 80}, {0, 0, 200, 20}, {30, 20, 170, 80}}
+        << QList<QRect>{{0, 20, 30, 130}, {0, 0, 300, 20}, {30, 20, 270, 130}};
+    QTest::newRow("stacked tops") << QStringList{u"top:20"_qs, u"top:25"_qs, u"top:5"_qs}
+                                  << QList<QRect>{{0, 0, 200, 20}, {0, 20, 200, 25}, {0, 45, 200, 5}}
+                                  << QList<QRect>{{0, 0, 300, 20}, {0, 20, 300, 25}, {0, 45, 300, 5}};
+    QTest::newRow("two lefts and a right")
+        << QStringList{u"left:30"_qs, u"left:15"_qs, u"right:40"_qs, u"fill:0"_qs}
+        << QList<QRect>{{0, 0, 30, 100}, {30, 0, 15, 100}, {160, 0, 40, 100}, {45, 0, 115, 100}}
+        << QList<QRect>{{0, 0, 30, 150}, {30, 0, 15, 150}, {260, 0, 40, 150}, {45, 0, 215, 150}};
+}
+
+void TestLayer::docking()
+{
+    QFETCH(QStringList, children);
+    QFETCH(QList<QRect>, rects);
+    QFETCH(QList<QRect>, resized);
+    Box box(200, 100);
+    QList<TPanel *> made;
+    for (const QString &child : children) {
+        const QStringList parts = child.split(u':');
+        const QString side = parts[0];
+        const TAlign align = side == u"top"    ? TAlign::Top
+                             : side == u"bottom" ? TAlign::Bottom
+                             : side == u"left"   ? TAlign::Left
+                             : side == u"right"  ? TAlign::Right
+                                                 : TAlign::Client;
+        made.append(box.panel(align, parts[1].toInt()));
+    }
+    for (qsizetype i = 0; i < made.size(); ++i)
+        QCOMPARE(made[i]->geometry(), rects[i]);
+
+    // Resizing the parent lays the children out again.
+    box.root->setBounds(0, 0, 300, 150);
+    for (qsizetype i = 0; i < made.size(); ++i)
+        QCOMPARE(made[i]->geometry(), resized[i]);
+}
+
+void TestLayer::dockingInsideBevel()
+{
+    Box box(100, 60);
+    auto *outer = box.panel(TAlign::Client, 0);  // a raised bevel of 1 px
+    auto *top = new TPanel(outer);
+    top->setBounds(0, 0, 10, 20);
+    top->setAlignMargins(3, 1, 1, 1);
+    top->setAlign(TAlign::Top);
+    auto *fill = new TPanel(outer);
+    fill->setAlign(TAlign::Client);
+    QCOMPARE(outer->clientArea(), QRect(1, 1, 98, 58));
+    QCOMPARE(top->geometry(), QRect(4, 2, 94, 20));
+    QCOMPARE(fill->geometry(), QRect(1, 23, 98, 36));
+}
+
+void TestLayer::anchoredControlFollowsParent()
+{
+    Box box(200, 50);
+    auto *label = new TLabel(box.root);
+    label->setBounds(150, 30, 40, 13);
+    label->setAnchors(akRight | akBottom);
+    box.root->setBounds(0, 0, 260, 70);
+    QCOMPARE(label->geometry(), QRect(210, 50, 40, 13));
+}
+
+void TestLayer::labelHeightFollowsFont_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("textHeight");
+    // The line heights the window was laid out with.
+    QTest::newRow("window font") << 11 << 13;
+    QTest::newRow("captions") << 19 << 23;
+    QTest::newRow("code rows") << 24 << 29;
+}
+
+void TestLayer::labelHeightFollowsFont()
+{
+    QFETCH(int, height);
+    QFETCH(int, textHeight);
+    Box box(200, 100);
+    auto *label = new TLabel(box.root);
+    label->setControlFont(TFont{u"Tahoma"_qs, height, false, clWindowText});
+    label->setAlign(TAlign::Top);
+    QCOMPARE(label->height(), textHeight);
+    // A label placed by bounds keeps its own height.
+    auto *placed = new TLabel(box.root);
+    placed->setBounds(0, 50, 40, 7);
+    placed->setControlFont(TFont{u"Tahoma"_qs, height, false, clWindowText});
+    QCOMPARE(placed->height(), 7);
+}
+
+void TestLayer::disabledLabelIsEmbossed()
+{
+    Box box(120, 40);
+    auto *label = new TLabel(box.root);
+    label->setBounds(0, 0, 120, 40);
+    label->setColor(RGB(40, 60, 200));  // unlike either emboss colour
+    label->setControlFont(TFont{u"Tahoma"_qs, 30, true, clSilver});
+    label->setCaption(u"Эк"_qs);
+    label->setEnabled(false);
+    const QRgb shadow = clBtnShadow.toQColor().rgb();
+    const QRgb light = clBtnHighlight.toQColor().rgb();
+    auto count = [](const QImage &image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    const QImage image = label->grab().toImage();
+    QVERIFY(count(image, shadow) > 20);
+    QVERIFY(count(image, light) > 5);
+    QCOMPARE(count(image, clSilver.toQColor().rgb()), 0);
+    // The light copy lies one pixel right and below the shadow text: the
+    // text's top-left corner is shadow, its bottom-right edge light.
+    bool offsetCopy = false;
+    for (int y = 1; y < image.height() && !offsetCopy; ++y)
+        for (int x = 1; x < image.width() && !offsetCopy; ++x)
+            offsetCopy = image.pixel(x, y) == light && image.pixel(x - 1, y - 1) == shadow;
+    QVERIFY(offsetCopy);
+
+    label->setEnabled(true);
+    const QImage enabled = label->grab().toImage();
+    QVERIFY(count(enabled, clSilver.toQColor().rgb()) > 20);
+    QCOMPARE(count(enabled, light), 0);
+}
+
+void TestLayer::labelKeepsLeadingBlanks()
+{
+    Box box(300, 40);
+    auto makeLabel = [&](const QString &text) {
+        auto *label = new TLabel(box.root);
+        label->setBounds(0, 0, 300, 40);
+        label->setColor(clWhite);
+        label->setControlFont(TFont{u"Tahoma"_qs, 24, true, clBlack});
+        label->setCaption(text);
+        const QImage image = label->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return x;
+        return -1;
+    };
+    const int plain = makeLabel(u"end."_qs);
+    const int indented = makeLabel(u"    end."_qs);
+    const int trailing = makeLabel(u"end.    "_qs);
+    QVERIFY(plain >= 0);
+    QVERIFY(indented > plain + 10);
+    QCOMPARE(trailing, plain);
+}
+
+void TestLayer::standInFaces_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::newRow("dialog face") << u"Tahoma"_qs << false;
+    QTest::newRow("screen face") << u"Courier New"_qs << true;
+}
+
+void TestLayer::standInFaces()
+{
+    QFETCH(QString, requested);
+    QFETCH(bool, fixedPitch);
+    const QString family = ResolveFontFamily(requested);
+    QVERIFY(!family.isEmpty());
+    QVERIFY(QFontDatabase::families().contains(family));
+    QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic));
+    QCOMPARE(ResolveFontFamily(requested), family);
+    const QFont font = TFont{requested, 24, true, clBlack}.toQFont();
+    QCOMPARE(font.pixelSize(), 24);
+    QVERIFY(font.bold());
+    QCOMPARE(QFontInfo(font).fixedPitch(), fixedPitch);
+    if (!fixedPitch) {
+        // The longest listing line fits the code rows' width at the rows' size.
+        QFontMetrics metrics(font);
+        QVERIFY(metrics.horizontalAdvance(u"    writeln('Не двузначное число');"_qs) <= 434);
+    }
+}
+
+void TestLayer::memoLines()
+{
+    Box box(200, 100);
+    auto *memo = new TMemo(box.root);
+    memo->setAlign(TAlign::Client);
+    QCOMPARE(memo->count(), 0);
+    memo->add(u"one"_qs);
+    memo->add(QString());
+    memo->add(u"  three  "_qs);
+    QCOMPARE(memo->count(), 3);
+    QCOMPARE(memo->line(1), QString());
+    QCOMPARE(memo->line(2), u"  three  "_qs);
+    memo->setLine(1, u"two"_qs);
+    QCOMPARE(memo->lines(), (QStringList{u"one"_qs, u"two"_qs, u"  three  "_qs}));
+    QCOMPARE(memo->editor()->toPlainText(), u"one\ntwo\n  three  "_qs);
+    memo->setLine(5, u"ignored"_qs);
+    QCOMPARE(memo->count(), 3);
+    QCOMPARE(memo->line(-1), QString());
+    memo->clear();
+    QCOMPARE(memo->count(), 0);
+    QCOMPARE(memo->editor()->toPlainText(), QString());
+}
+
+void TestLayer::parentBackground()
+{
+    Box box(60, 40);
+    box.root->setColor(RGB(10, 200, 30));
+    auto *own = box.panel(TAlign::Left, 30);
+    own->setBevelOuter(TBevel::None);
+    own->setColor(RGB(200, 10, 10));
+    auto *shared = box.panel(TAlign::Client, 0);
+    shared->setBevelOuter(TBevel::None);
+    shared->setColor(RGB(200, 10, 10));
+    shared->setParentBackground(true);
+    QCOMPARE(at(box.root, 10, 20), qRgb(200, 10, 10));
+    QCOMPARE(at(box.root, 45, 20), qRgb(10, 200, 30));
+}
+
+QTEST_MAIN(TestLayer)
+#include "tst_layer.moc"
