@@ -492,6 +492,10 @@ protected:
         if (!glyph.isNull()) {
             if (isEnabled()) {
                 const QPixmap &best = devicePixelRatioF() > 1.0 && !glyph2x.isNull() ? glyph2x : glyph;
+                // Between the two drawn sizes the picture is resampled, not
+                // thinned out pixel by pixel.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                                      best.devicePixelRatio() != devicePixelRatioF());
                 painter.drawPixmap(QRect(x, (height() - GlyphSize) / 2 + shift, GlyphSize, GlyphSize), best);
             }
             x += GlyphSize + GlyphSpacing;
