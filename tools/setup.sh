@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth x11-utils imagemagick xdotool openbox xclip
-    desktop-file-utils binutils-mingw-w64-x86-64
+    desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
