@@ -85,7 +85,7 @@ TForm1::TForm1(const QStringList &listing)
     Timer1->OnTimer = [this](TObject *sender) { Timer1Timer(sender); };
     Dispatch([this] { FormCreate(this); });
     updateTabOrder();
-    PageControl1->focusTarget()->setFocus();
+    setActiveControl(PageControl1);
 }
 
 void TForm1::CreateControls(const QStringList &listing)

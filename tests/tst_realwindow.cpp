@@ -44,6 +44,9 @@ void TestRealWindow::opensCentredAndFixed()
 
 int main(int argc, char *argv[])
 {
+    // Without an X server the test still starts, to say it was skipped.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     TestRealWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -742,6 +742,12 @@ void TForm::updateTabOrder()
         QWidget::setTabOrder(targets[i - 1], targets[i]);
 }
 
+void TForm::setActiveControl(TControl *control)
+{
+    if (QWidget *target = control->focusTarget())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm::showEvent(QShowEvent *event)
 {
     TControl::showEvent(event);

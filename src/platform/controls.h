@@ -244,6 +244,8 @@ public:
     void setIcon(const QStringList &files);
     // Links the focus of all controls in their tab order.
     void updateTabOrder();
+    // The control that has the keyboard focus when the window is active.
+    void setActiveControl(TControl *control);
 
 protected:
     void showEvent(QShowEvent *event) override;
