@@ -58,6 +58,8 @@ protected:
 private:
     void answer(QDialog *dialog)
     {
+        // Focus lands in the edit box once the dialog is the active window.
+        QTest::qWaitForWindowActive(dialog);
         auto *edit = dialog->findChild<QLineEdit *>();
         auto *label = dialog->findChild<QLabel *>();
         seen.append({dialog->windowTitle(), label ? label->text() : QString(), edit->text(), edit->selectedText(),

@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -468,15 +470,18 @@ void TestEngine::rejectedEntries()
     QFETCH(int, value);
     scriptAnswers(*dialogs, answers);
 
+    // What the window showed behind each dialog, and whether the dialog's edit
+    // held the keyboard focus once the window system had activated the dialog
+    // (it does so a moment after the dialog shows).
     QList<Snapshot> whileOpen;
-    // The window system activates the dialog a moment after it shows; the
-    // edit must then hold the keyboard focus.
     QList<bool> editFocused;
+    QList<QWidget *> owners;
     dialogs->whileOpen = [&](QDialog *dialog) {
         whileOpen << snapshot(*form);
+        owners << dialog->parentWidget();
         auto *edit = dialog->findChild<QLineEdit *>();
-        QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000);
-        editFocused << (edit && edit->hasFocus());
+        const bool active = QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000);
+        editFocused << (active && edit && edit->hasFocus());
     };
 
     form->bbStart->click();
@@ -494,6 +499,8 @@ void TestEngine::rejectedEntries()
         QCOMPARE(seen.selectedText, shown.at(i));
         QCOMPARE(seen.maxLength, 255);
         QVERIFY(editFocused.at(i));
+        // Every repeated prompt still belongs to the window, so it stays above it.
+        QCOMPARE(owners.at(i), static_cast<QWidget *>(form));
     }
 
     // While asking: row 5 lit, the cell untouched, the prompt on the screen.

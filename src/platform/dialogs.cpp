@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/controls.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,10 +15,22 @@ namespace {
 
 constexpr int MaxInputLength = 255;
 
+// The window the dialog belongs to: the active one, or, while it has not
+// been activated again after an earlier dialog, the program's main window.
+QWidget *owner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (dynamic_cast<TForm *>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 class QueryDialog : public QDialog {
 public:
     QueryDialog(const QString &caption, const QString &prompt, const QString &value)
-        : QDialog(QApplication::activeWindow(),
+        : QDialog(owner(),
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     {
         setWindowTitle(caption);
