@@ -6,6 +6,7 @@
 // kept, so a test can check the text it came back with.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 class DialogScript : public QObject {
@@ -56,6 +58,24 @@ protected:
     }
 
 private:
+    // Types over the selected text one key at a time, so that any letter
+    // arrives as typed; what no key gives, such as a tab, is pasted.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            return;
+        }
+        const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSurrogate(); });
+        if (!typeable) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            return;
+        }
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+
     void answer(QDialog *dialog)
     {
         // Focus lands in the edit box once the dialog is the active window.
@@ -76,10 +96,7 @@ private:
         const Answer next = answers.front();
         answers.pop_front();
         edit->selectAll();
-        if (next.text.isEmpty())
-            edit->clear();
-        else
-            QTest::keyClicks(edit, next.text);
+        type(edit, next.text);
         switch (next.action) {
         case Action::Ok:
             dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
