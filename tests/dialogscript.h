@@ -17,6 +17,24 @@
 #include <algorithm>
 #include <deque>
 
+// Types over the selected text one key at a time, so that any letter
+// arrives as typed; what no key gives, such as a tab, is pasted.
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        return;
+    }
+    const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSurrogate(); });
+    if (!typeable) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 class DialogScript : public QObject {
 public:
     enum class Action { Ok, Cancel, Escape, Enter, Close };
@@ -58,24 +76,6 @@ protected:
     }
 
 private:
-    // Types over the selected text one key at a time, so that any letter
-    // arrives as typed; what no key gives, such as a tab, is pasted.
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            return;
-        }
-        const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSurrogate(); });
-        if (!typeable) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            return;
-        }
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-
     void answer(QDialog *dialog)
     {
         // Focus lands in the edit box once the dialog is the active window.
@@ -96,7 +96,7 @@ private:
         const Answer next = answers.front();
         answers.pop_front();
         edit->selectAll();
-        type(edit, next.text);
+        typeInto(edit, next.text);
         switch (next.action) {
         case Action::Ok:
             dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();

@@ -7,6 +7,8 @@
 
 #include "Unit1.h"
 
+#include "dialogscript.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -848,24 +850,6 @@ private:
             m_problem = Broken{rule, detail};
     }
 
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        // The whole old text is selected when the dialog opens: typing replaces it.
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Backspace);
-            return;
-        }
-        const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !c.isSurrogate(); });
-        if (!typeable) {
-            // What the keyboard cannot give, such as a tab, comes by pasting.
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            return;
-        }
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-
     void answer(QDialog *dialog)
     {
         if (dialog->objectName() != u"InputQuery") {
@@ -906,7 +890,7 @@ private:
                 qFatal("%s: the input dialog keeps opening, no answer ends it", qPrintable(context));
             next = {u"1"_qs, Key::Ok};
         }
-        type(edit, next.text);
+        typeInto(edit, next.text);
         if (edit->text() != next.text)
             breaks(u"typing"_qs, u"the edit box holds "_qs + shown(edit->text()) + u" after "_qs + shown(next.text)
                                      + u" was typed"_qs);
