@@ -8,7 +8,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-dejavu-core fonts-liberation
-    xvfb xauth x11-utils imagemagick xdotool openbox xclip
+    xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi

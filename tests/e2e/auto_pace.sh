@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The pace of an automatic run, measured from outside: the first statement at
+# once, then one statement a second; the time the prompt is open does not
+# count. Then Pause in a run by hand: the next statement a second after Next
+# is disabled. The listing rows, the memory cell and Next's picture are
+# polled about every 20 ms.
+#   auto_pace.sh path/to/if-lesson
+. "$(dirname "$0")/lib.sh"
+
+tolerance=150   # ms either side of the second
+
+start_desktop
+start_app
+
+points=()
+for n in {1..10}; do points+=("470,$((66 + 29 * (n - 1)))"); done
+points+=(635,130 100,516)   # the cell; a dark pixel of Next's picture
+"$E2E_PYTHON" -I -S "$E2E_HERE/xlook.py" --watch "$WID" 60 "${points[@]}" \
+    >"$E2E_TMP/watch.log" 2>"$E2E_TMP/watch.err" &
+watcher=$!
+E2E_PIDS+=("$watcher")
+for i in $(seq 100); do
+    [ -s "$E2E_TMP/watch.log" ] && break
+    kill -0 "$watcher" 2>/dev/null || break
+    sleep 0.05
+done
+[ -s "$E2E_TMP/watch.log" ] || fail "the pixel watcher did not start: $(cat "$E2E_TMP/watch.err")"
+
+clicked=$(now_ms)
+click Auto
+wait_prompt 4
+note "ok: the prompt opened"
+sleep 1.5   # a pupil thinking; the pace must not count this
+answer 42
+wait_prompt_closed "$PROMPT" || fail "the prompt stayed open after 42 and Enter"
+wait_state 'row=none cell=idle enabled=Start,Auto' 6 "at the end of the automatic run"
+note "ok: the run ended, the window is at rest"
+
+# Pause in a run by hand.
+click Start
+wait_state 'row=4 cell=idle enabled=Next,Stop,Pause' 3 "after Start"
+paused=$(now_ms)
+click Pause
+wait_prompt 4
+answer 7
+wait_prompt_closed "$PROMPT" || fail "the prompt stayed open after 7 and Enter"
+click Stop
+wait_state 'row=none cell=idle enabled=Start,Auto' 3 "after Stop"
+sleep 0.2
+kill "$watcher" 2>/dev/null
+wait "$watcher" 2>/dev/null
+
+# The first time each thing showed, from the watcher's log: events of the
+# automatic run, then those after the Pause click.
+declare -A first=()
+stats=
+while read -r t rest; do
+    if [ "$t" = '#' ]; then stats=$rest; continue; fi
+    colours=($rest)
+    [ "${#colours[@]}" -eq 12 ] || continue
+    lit=none
+    for n in {1..10}; do
+        [ "${colours[n - 1]}" = 255,255,0 ] && { lit=$n; break; }
+    done
+    cell=${colours[10]} next=${colours[11]}
+    if [ "$t" -lt "$paused" ]; then
+        event=
+        case $lit in
+            4 | 5 | 6 | 7 | 9) event=row$lit ;;
+        esac
+        [ -n "$event" ] && [ -z "${first[$event]:-}" ] && first[$event]=$t
+        [ "$cell" = 255,255,0 ] && [ -z "${first[written]:-}" ] && first[written]=$t
+        if [ "$lit" = none ] && [ "$cell" = 255,255,220 ] && [ -n "${first[row7]:-}" ] && [ -z "${first[end]:-}" ]; then
+            first[end]=$t
+        fi
+    else
+        [ "$lit" = 4 ] && [ "$next" != 64,64,64 ] && [ -z "${first[next_off]:-}" ] && first[next_off]=$t
+        [ "$lit" = 5 ] && [ -z "${first[paused_row5]:-}" ] && first[paused_row5]=$t
+    fi
+done <"$E2E_TMP/watch.log"
+note "watcher: ${stats:-no summary}"
+for event in row4 row5 written row6 row7 end next_off paused_row5; do
+    [ -n "${first[$event]:-}" ] || { sed 's/^/    /' "$E2E_TMP/watch.log"; fail "the watcher never saw $event"; }
+done
+[ -z "${first[row9]:-}" ] || fail "row 9 was highlighted in a run with 42"
+
+failed=
+interval() {   # name from to
+    local ms=$((first[$3] - first[$2]))
+    if [ "$ms" -ge $((1000 - tolerance)) ] && [ "$ms" -le $((1000 + tolerance)) ]; then
+        note "ok: $1: $ms ms"
+    else
+        note "WRONG: $1: $ms ms, not 1000 ± $tolerance ms"
+        failed=1
+    fi
+}
+at_once=$((first[row4] - clicked))
+note "Auto click -> write (row 4): $at_once ms (from before the click was sent)"
+[ "$at_once" -le 700 ] || failed=1
+interval "write -> readln (row 4 -> 5)" row4 row5
+thinking=$((first[written] - first[row5]))
+note "readln waited for the answer: $thinking ms"
+[ "$thinking" -ge 1500 ] || fail "x was written $thinking ms after the prompt opened, yet the answer came 1.5 s later"
+interval "answer -> if (cell written -> row 6)" written row6
+interval "if -> then (row 6 -> 7)" row6 row7
+interval "then -> end (row 7 -> at rest)" row7 end
+interval "Pause by hand -> readln (Next disabled -> row 5)" next_off paused_row5
+[ -z "$failed" ] || fail "the automatic run does not keep to one statement a second"
+echo "PASS: one statement a second"

@@ -1,0 +1,458 @@
+# Shared by the outside-in tests: a private X server with a window manager,
+# the real program on it, and the ways a person looks at and works the window.
+# Sourced by each test script; the program to run is the script's first
+# argument. Every wait has a deadline; everything started here is stopped on
+# exit. Exit status: 0 passed, 1 failed, 77 skipped (cannot run here).
+
+set -u -o pipefail
+
+E2E_APP=${1:?usage: $0 path/to/if-lesson [args]}
+shift
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_PYTHON=${E2E_PYTHON:-python3}   # the build passes the interpreter it found
+
+E2E_TITLE='Условный оператор. Двузначное ли число?'
+E2E_TITLE_RE='^Условный оператор\. Двузначное ли число\?$'
+E2E_PROMPT_TITLE='Ввод целого числа'
+E2E_PROMPT_RE='^Ввод целого числа$'
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/if-lesson-e2e.XXXXXX") || { echo "FAIL: no temporary directory"; exit 1; }
+E2E_XVFB_PID=
+E2E_WM_PID=
+E2E_APP_PID=
+E2E_APP_STATUS=
+E2E_PIDS=()   # helpers started in the background (pollers, clipboard owners)
+WID=
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID; do
+        e2e_reap "$pid"
+    done
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        e2e_reap "$E2E_XVFB_PID"
+    fi
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# Waits up to 3 s for a process that was told to stop, then kills it hard.
+e2e_reap() {
+    local pid=$1 i
+    for i in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+skip() { echo "SKIP: $*"; exit 77; }
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$E2E_TMP/app.log" ]; then
+        echo "--- program output:"; cat "$E2E_TMP/app.log"
+    fi
+    exit 1
+}
+
+# Milliseconds on the wall clock.
+now_ms() { date +%s%3N; }
+E2E_T0=$(now_ms)
+
+# A line of the test's log, with the seconds since the test began.
+note() {
+    local t=$(($(now_ms) - E2E_T0))
+    printf '  %3d.%d s  %s\n' $((t / 1000)) $((t % 1000 / 100)) "$*"
+}
+
+# ------------------------------------------------------------ the desktop
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || skip "'$tool' is not installed, so the window cannot be driven here"
+    done
+}
+
+# Starts a private X server on the first free display, then openbox.
+start_desktop() {
+    command -v "$E2E_PYTHON" >/dev/null 2>&1 || skip "no Python 3 interpreter ('$E2E_PYTHON') to read the window's pixels with"
+    need_tools Xvfb openbox xdotool xprop xwininfo xdpyinfo xclip timeout cmp
+    local i display=
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    for i in $(seq 100); do
+        display=$(head -n 1 "$E2E_TMP/display" 2>/dev/null)
+        [ -n "$display" ] && break
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$display" ]; then
+        sed 's/^/  Xvfb: /' "$E2E_TMP/xvfb.log" | tail -n 5
+        skip "no X server could be started"
+    fi
+    export DISPLAY=":$display"
+    unset WAYLAND_DISPLAY
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" \
+           XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$E2E_WM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$E2E_TMP/openbox.log"
+    fail "openbox did not start on $DISPLAY"
+}
+
+# Starts the program and waits for its window, painted and focused. WID is the
+# client window (the window manager's frame is its parent).
+start_app() {
+    QT_QPA_PLATFORM=xcb "$E2E_APP" "$@" >"$E2E_TMP/app.log" 2>&1 &
+    E2E_APP_PID=$!
+    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || fail "no window titled '$E2E_TITLE' within 10 s"
+    start_look
+    # The idle memory cell shows once the window has painted.
+    local i
+    for i in $(seq 100); do
+        look px:635,130
+        [ "${LOOK[0]}" = 255,255,220 ] && break
+        sleep 0.1
+    done
+    [ "${LOOK[0]}" = 255,255,220 ] || fail "the window did not paint its idle memory cell within 10 s (${LOOK[0]})"
+    wait_focus "$WID" || fail "the window did not get the keyboard focus"
+}
+
+# True once `window` has the keyboard focus (5 s at most).
+wait_focus() {
+    local i
+    for i in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Geometry of a window on the screen: "x y width height".
+window_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X:/ {x=$NF} /Absolute upper-left Y:/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+        END {if (w != "") print x, y, w, h}'
+}
+
+# The window manager's frame around a client window.
+frame_of() {
+    xwininfo -id "$1" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}'
+}
+
+app_running() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
+
+# Waits up to `seconds` for the program to end; E2E_APP_STATUS gets its status.
+wait_app_exit() {
+    local seconds=$1 i
+    for i in $(seq $((seconds * 20))); do
+        if ! app_running; then
+            wait "$E2E_APP_PID"
+            E2E_APP_STATUS=$?
+            E2E_APP_PID=
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# ----------------------------------------------------------- the window
+
+# Reads the window's pixels (see xlook.py for the queries); LOOK gets one
+# answer per query, from one grab. The reader keeps running beside the test,
+# started once the window is there.
+start_look() {
+    coproc E2E_LOOK { exec "$E2E_PYTHON" -I -S "$E2E_HERE/xlook.py" --serve "$WID" 2>"$E2E_TMP/xlook.err"; }
+    E2E_PIDS+=("$E2E_LOOK_PID")
+}
+
+look() {
+    local line
+    LOOK=()
+    printf '%s\n' "$*" >&"${E2E_LOOK[1]}" || fail "the pixel reader is gone: $(cat "$E2E_TMP/xlook.err")"
+    while :; do
+        IFS= read -r -t 10 line <&"${E2E_LOOK[0]}" || fail "no answer from the pixel reader: $(cat "$E2E_TMP/xlook.err")"
+        [ "$line" = . ] && break
+        LOOK+=("$line")
+    done
+    [ "${#LOOK[@]}" -eq "$#" ] && [ "${LOOK[0]:0:1}" != '!' ] || fail "cannot read the window's pixels: ${LOOK[*]}"
+}
+
+# Buttons: caption:left:width in the client area (all at y 496, 40 high).
+E2E_BUTTONS=(Start:4:81 Next:85:75 Stop:160:75 Auto:253:81 Pause:334:81)
+
+button_x() {
+    local b name left width
+    for b in "${E2E_BUTTONS[@]}"; do
+        IFS=: read -r name left width <<<"$b"
+        [ "$name" = "$1" ] && { echo $((left + width / 2)); return; }
+    done
+    fail "no button '$1'"
+}
+
+click() {
+    xdotool mousemove --window "$WID" "$(button_x "$1")" 516 click 1 \
+        || fail "could not click $1"
+}
+
+# Closes the window as a person does with the mouse: the close box at the
+# right end of the window manager's title bar.
+click_close_box() {
+    local frame geometry
+    frame=$(frame_of "$WID")
+    geometry=$(window_geometry "$frame")
+    [ -n "$geometry" ] || fail "no frame around the window"
+    set -- $geometry
+    xdotool mousemove $(($1 + $3 - 12)) $(($2 + 10)) click 1 || fail "could not click the close box"
+}
+
+# Alt+F4 to the focused window: openbox asks it to close.
+press_alt_f4() {
+    xdotool key alt+F4 || fail "could not press Alt+F4"
+}
+
+# The rectangle of the open prompt's frame in the window's client
+# coordinates, "left top right bottom"; nothing when no prompt is open.
+prompt_rect() {
+    local prompt frame
+    prompt=$(prompt_windows | head -n 1)
+    [ -n "$prompt" ] || return 0
+    frame=$(frame_of "$prompt")
+    local p=($(window_geometry "${frame:-$prompt}")) w=($(window_geometry "$WID"))
+    [ "${#p[@]}" -eq 4 ] && [ "${#w[@]}" -eq 4 ] || return 0
+    echo "$((p[0] - w[0])) $((p[1] - w[1])) $((p[0] - w[0] + p[2])) $((p[1] - w[1] + p[3]))"
+}
+
+# One line for the whole window, "row=… cell=… enabled=…":
+#   row      the highlighted listing rows, "none" if none; a row neither
+#            white nor yellow is added with its colour. Row n spans client
+#            y 52+29(n-1) .. +29 and is read at x 470, right of every line's
+#            text; rows behind an open prompt are not read.
+#   cell     the memory cell's background at offset (8,8): idle (the light
+#            yellow of hints), written (yellow), read (light orange) or r,g,b.
+#   enabled  the enabled buttons, "none" if none. An enabled button shows its
+#            picture and a black caption, a disabled one neither; a button
+#            with only one of them is added with "?".
+state() {
+    local queries=() n b name left width
+    for n in {1..10}; do queries+=("px:470,$((66 + 29 * (n - 1)))"); done
+    queries+=(px:635,130)
+    for b in "${E2E_BUTTONS[@]}"; do
+        IFS=: read -r name left width <<<"$b"
+        queries+=("dark:$((left + 6)),501,30,30" "dark:$((left + 40)),508,$((width - 46)),16")
+    done
+    look "${queries[@]}"
+    local hidden=($(prompt_rect) -1 -1 -1 -1)
+
+    local lit=() odd=() y
+    for n in {1..10}; do
+        y=$((66 + 29 * (n - 1)))
+        if [ 470 -ge "${hidden[0]}" ] && [ 470 -lt "${hidden[2]}" ] \
+            && [ "$y" -ge "${hidden[1]}" ] && [ "$y" -lt "${hidden[3]}" ]; then
+            continue
+        fi
+        case ${LOOK[n - 1]} in
+            255,255,255) ;;
+            255,255,0) lit+=("$n") ;;
+            *) odd+=("row$n=${LOOK[n - 1]}") ;;
+        esac
+    done
+    local rows cell buttons enabled=() i=11 IFS=,
+    rows=${lit[*]:-none}
+    [ "${#odd[@]}" -eq 0 ] || rows+=" ${odd[*]}"
+    case ${LOOK[10]} in
+        255,255,220) cell=idle ;;
+        255,255,0) cell=written ;;
+        255,194,128) cell=read ;;
+        *) cell=${LOOK[10]} ;;
+    esac
+    odd=()
+    for b in "${E2E_BUTTONS[@]}"; do
+        name=${b%%:*}
+        local glyph=$((LOOK[i] < 180)) caption=$((LOOK[i + 1] < 100))
+        i=$((i + 2))
+        if [ "$glyph$caption" = 11 ]; then enabled+=("$name")
+        elif [ "$glyph$caption" != 00 ]; then odd+=("$name?")
+        fi
+    done
+    buttons=${enabled[*]:-none}
+    [ "${#odd[@]}" -eq 0 ] || buttons+=" ${odd[*]}"
+    echo "row=$rows cell=$cell enabled=$buttons"
+}
+
+# Waits up to `seconds` until state() is `expected`.
+wait_state() {
+    local expected=$1 seconds=${2:-5} deadline current
+    deadline=$(($(now_ms) + seconds * 1000))
+    while :; do
+        current=$(state)
+        [ "$current" = "$expected" ] && return 0
+        [ "$(now_ms)" -lt "$deadline" ] || break
+        sleep 0.03
+    done
+    fail "${3:-state}: expected '$expected', still '$current' after ${seconds} s"
+}
+
+expect_state() {
+    local current
+    current=$(state)
+    [ "$current" = "$1" ] || fail "${2:-state}: expected '$1', got '$current'"
+    note "ok: $1${2:+  ($2)}"
+}
+
+# Checks for `seconds` that the window stays as it is and no prompt opens.
+expect_steady() {
+    local expected=$1 seconds=$2 deadline current
+    deadline=$(($(now_ms) + $(awk -v s="$seconds" 'BEGIN {print int(s * 1000)}')))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        current=$(state)
+        [ "$current" = "$expected" ] || fail "${3:-steady}: expected '$expected' to stay, became '$current'"
+        ! prompt_visible || fail "${3:-steady}: the prompt opened"
+        sleep 0.05
+    done
+    note "ok: $expected for ${seconds} s${3:+  ($3)}"
+}
+
+# The text colours in each listing row: black, green, maroon, comma-separated
+# within a row ("none" if none), rows separated by blanks.
+listing_ink() {
+    local queries=() n colour
+    for n in $(seq 10); do
+        for colour in 000000 008000 800000; do
+            queries+=("has:50,$((52 + 29 * (n - 1))),420,29,$colour")
+        done
+    done
+    look "${queries[@]}"
+    local out=() i=0 found
+    for n in $(seq 10); do
+        found=()
+        [ "${LOOK[i]}" = 1 ] && found+=(black)
+        [ "${LOOK[i + 1]}" = 1 ] && found+=(green)
+        [ "${LOOK[i + 2]}" = 1 ] && found+=(maroon)
+        i=$((i + 3))
+        out+=("$(IFS=,; echo "${found[*]:-none}")")
+    done
+    echo "${out[*]}"
+}
+
+# The memory cell's text as its ink, inside the sunken edge: sets INK_WIDTH
+# (the inked span in px) and INK_<name> (one 0/1 per pixel).
+cell_ink() {
+    look ink:634,128,122,69
+    INK_WIDTH=${LOOK[0]%% *}
+    printf -v "INK_$1" '%s' "${LOOK[0]#* }"
+}
+
+# Number of pixels in which two saved inks differ.
+ink_difference() {
+    local a="INK_$1" b="INK_$2"
+    cmp -l <(printf '%s' "${!a}") <(printf '%s' "${!b}") 2>/dev/null | wc -l
+}
+
+# ------------------------------------------------------------- the prompt
+
+# Ids of the visible prompt windows.
+prompt_windows() {
+    xdotool search --onlyvisible --name "$E2E_PROMPT_RE" 2>/dev/null
+}
+
+prompt_visible() { [ -n "$(prompt_windows)" ]; }
+
+# Waits up to `seconds` for the prompt to be open with the keyboard focus;
+# PROMPT is its window. Fails if it does not come.
+wait_prompt() {
+    local seconds=${1:-5} deadline
+    deadline=$(($(now_ms) + seconds * 1000))
+    PROMPT=
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        PROMPT=$(prompt_windows | head -n 1)
+        [ -n "$PROMPT" ] && break
+        sleep 0.03
+    done
+    [ -n "$PROMPT" ] || fail "the prompt '$E2E_PROMPT_TITLE' did not open within ${seconds} s"
+    wait_focus "$PROMPT" || fail "the prompt opened without the keyboard focus"
+}
+
+# After an answer: waits up to 3 s for that prompt window to close (or for
+# another prompt window to have taken its place).
+wait_prompt_closed() {
+    local i
+    for i in $(seq 60); do
+        [ "$(xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $3}')" = IsViewable ] || return 0
+        prompt_windows | grep -qvx "$1" && return 0
+        sleep 0.03
+    done
+    return 1
+}
+
+# Types `text` into the open prompt and presses Enter.
+answer() {
+    xdotool type --delay 15 -- "$1" && xdotool key Return || fail "could not type into the prompt"
+}
+
+# ---------------------------------------------------------- the clipboard
+
+# Puts a marker on the clipboard so that a stale text is never taken for a
+# fresh copy. The xclip holding it ends when another program copies.
+clipboard_mark() {
+    xclip -i -quiet -selection clipboard <<<'nothing-copied-yet' >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    local i
+    for i in $(seq 60); do
+        [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = nothing-copied-yet ] && return 0
+        sleep 0.05
+    done
+    fail "could not put a marker on the clipboard"
+}
+
+# Waits up to 3 s for the clipboard to change from the marker; saves it to
+# the file given.
+clipboard_to() {
+    local i
+    for i in $(seq 60); do
+        if timeout 2 xclip -o -selection clipboard -t UTF8_STRING >"$1" 2>/dev/null \
+            && [ "$(cat "$1")" != nothing-copied-yet ]; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# The imitated screen's text, copied as a person does: click into it, Ctrl+A,
+# Ctrl+C. Saved to $E2E_TMP/screen.txt.
+copy_screen() {
+    clipboard_mark
+    xdotool mousemove --window "$WID" 690 370 click 1 && xdotool key ctrl+a ctrl+c \
+        || fail "could not copy the screen"
+    clipboard_to "$E2E_TMP/screen.txt" || fail "nothing was copied from the screen"
+}
+
+expect_screen() {
+    local got
+    copy_screen
+    got=$(cat "$E2E_TMP/screen.txt")
+    [ "$got" = "$1" ] || fail "the screen shows '${got//$'\n'/\\n}', expected '${1//$'\n'/\\n}'"
+    note "ok: screen '${1//$'\n'/\\n}'"
+}
