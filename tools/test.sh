@@ -1,9 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Widget tests draw
 # offscreen; those that need a real window get a private X server.
+# Then the same suite once more in build-asan/, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer and with LeakSanitizer watching every test; a
+# whole lesson checked for leaks on the X server; a bounded fuzz run of the
+# number conversion in build-fuzz/ (clang, libFuzzer). Stops at the first error.
 set -euo pipefail
-here="$(dirname "$0")"
-"$here/setup.sh"
-"$here/build.sh"
-cd "$here/../build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 300
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+jobs="$(nproc)"
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+stage() { # name, command...
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}
+
+normal() {
+    "$here/build.sh"
+    (cd "$root/build" && "${xvfb[@]}" ctest --output-on-failure --timeout 300)
+}
+
+# Sanitizer reports end the test that made them; the toolkit's own one-time
+# allocations that LeakSanitizer would report are listed, with reasons, in
+# tools/sanitize/lsan.supp.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS="suppressions=$root/tools/sanitize/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+# -O1 with line tables only: half the compile time of -O2 -g, and the reports
+# still name file and line.
+sanitized() {
+    cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DIFLESSON_SANITIZE=ON >/dev/null
+    cmake --build "$root/build-asan" --parallel "$jobs"
+    (cd "$root/build-asan" && "${xvfb[@]}" ctest --output-on-failure --timeout 600)
+}
+
+# ctest ran the lesson offscreen; here the same on the X server, where the
+# toolkit also loads its X and D-Bus parts.
+leaks() {
+    QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$root/build-asan/tests/tst_leakrun"
+}
+
+fuzzing() {
+    cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DIFLESSON_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$root/build-fuzz" --parallel "$jobs" --target fuzz_strtointdef
+    "$here/check-fuzz.sh" "$root/build-fuzz/fuzz/fuzz_strtointdef" 30
+}
+
+"$here/setup.sh" clang libclang-rt-14-dev
+total=$SECONDS
+stage "build and test" normal
+stage "sanitizer build and test" sanitized
+stage "leak check of a whole lesson on X" leaks
+stage "fuzzing StrToIntDef" fuzzing
+echo "== all stages: $((SECONDS - total)) s"
