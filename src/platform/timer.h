@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <functional>
@@ -26,7 +27,10 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    bool startLeg();
+
     int m_interval = 1000;
+    QDeadlineTimer m_due;
     bool m_enabled = false;
     int m_id = 0;
 };
