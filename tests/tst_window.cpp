@@ -63,6 +63,7 @@ private slots:
     void arrowsWalkEnabledButtons();
     void enterPressesButton();
     void ctrlTabTurnsPages();
+    void tabsTurnByClickAndArrows();
     void listingCopies();
 
 private:
@@ -362,6 +363,30 @@ void TestWindow::ctrlTabTurnsPages()
     QCOMPARE(focused(), form->Memo1->focusTarget());
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), tabs);
+}
+
+void TestWindow::tabsTurnByClickAndArrows()
+{
+    activate();
+    QWidget *tabs = form->PageControl1->focusTarget();
+    // The second tab starts right of the first one's caption.
+    const int firstWidth = QFontMetrics(tabs->font()).horizontalAdvance(u"Демонстрация"_qs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(firstWidth + 40, tabs->height() / 2));
+    QCOMPARE(form->PageControl1->activePageIndex(), 1);
+    QVERIFY(form->Memo1->isVisible());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(10, tabs->height() / 2));
+    QCOMPARE(form->PageControl1->activePageIndex(), 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() - 5, tabs->height() / 2));
+    QCOMPARE(form->PageControl1->activePageIndex(), 0);  // past the last tab: nothing
+
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(form->PageControl1->activePageIndex(), 1);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(form->PageControl1->activePageIndex(), 1);  // arrows stop at the ends
+    QTest::keyClick(tabs, Qt::Key_Left);
+    QCOMPARE(form->PageControl1->activePageIndex(), 0);
+    QVERIFY(form->TabSheet2->isHidden());
 }
 
 void TestWindow::listingCopies()
