@@ -79,11 +79,11 @@ private:
     void answer(QDialog *dialog)
     {
         // Focus lands in the edit box once the dialog is the active window.
-        QTest::qWaitForWindowActive(dialog);
+        const bool active = QTest::qWaitForWindowActive(dialog);
         auto *edit = dialog->findChild<QLineEdit *>();
         auto *label = dialog->findChild<QLabel *>();
         seen.append({dialog->windowTitle(), label ? label->text() : QString(), edit->text(), edit->selectedText(),
-                     edit->hasFocus() || QApplication::focusWidget() == edit, edit->maxLength()});
+                     active && edit->hasFocus(), edit->maxLength()});
         if (whileOpen)
             whileOpen(dialog);
         if (answers.empty()) {

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "lessontexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,16 +19,12 @@
 #include <climits>
 #include <stdexcept>
 
+using namespace lesson_texts;
+
 namespace {
 
-constexpr TColor ReadColour = RGB(255, 194, 128);
 constexpr int ShortInterval = 20;
 
-const QString Prompt = u"Введите x: "_qs;
-const QString TwoDigit = u"Двузначное число"_qs;
-const QString NotTwoDigit = u"Не двузначное число"_qs;
-const QString Finished = u"Программа закончена..."_qs;
-const QString DialogTitle = u"Ввод целого числа"_qs;
 const QString NoTimers = u"Not enough timers available"_qs;
 
 QString colourName(TColor colour)
@@ -246,6 +243,9 @@ private:
     // Plays "start", "next", "stop", "auto", "pause" (buttons) and "tick".
     QString perform(const QStringList &actions);
     void pauseStates();
+    // A hand run answered with 42, `nexts` statements past Start, its ticks
+    // recorded at `interval`.
+    void handRunTo(int nexts, int interval);
     void restoreHandlers();
 
     TForm1 *form = nullptr;
@@ -726,6 +726,16 @@ void TestEngine::pauseStates()
     QTest::newRow("before the end") << 3 << QList<int>{70};
 }
 
+void TestEngine::handRunTo(int nexts, int interval)
+{
+    dialogs->ok(u"42"_qs);
+    form->bbStart->click();
+    for (int i = 0; i < nexts; ++i)
+        form->bbNext->click();
+    form->Timer1->setInterval(interval);
+    recordTicks();
+}
+
 void TestEngine::pauseInHandStepping_data()
 {
     pauseStates();
@@ -736,12 +746,7 @@ void TestEngine::pauseInHandStepping()
     QFETCH(int, nexts);
     QFETCH(QList<int>, states);
     constexpr int interval = 80;
-    dialogs->ok(u"42"_qs);
-    form->bbStart->click();
-    for (int i = 0; i < nexts; ++i)
-        form->bbNext->click();
-    form->Timer1->setInterval(interval);
-    recordTicks();
+    handRunTo(nexts, interval);
 
     Snapshot expected = snapshot(*form);
     QCOMPARE(expected.nextStep, states.first());
@@ -771,12 +776,7 @@ void TestEngine::pauseTwiceCancelsTick()
     QFETCH(int, nexts);
     QFETCH(QList<int>, states);
     constexpr int interval = 40;
-    dialogs->ok(u"42"_qs);
-    form->bbStart->click();
-    for (int i = 0; i < nexts; ++i)
-        form->bbNext->click();
-    form->Timer1->setInterval(interval);
-    recordTicks();
+    handRunTo(nexts, interval);
 
     const Snapshot before = snapshot(*form);
     form->bbPauseAuto->click();

@@ -8,6 +8,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "lessontexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,17 +30,13 @@
 #include <string>
 #include <vector>
 
+using namespace lesson_texts;
+
 namespace {
 
-constexpr TColor ReadColour = RGB(255, 194, 128);
 constexpr int32_t NoValue = -32001;
 constexpr int Rows = 10;
 
-const QString Prompt = u"Введите x: "_qs;
-const QString TwoDigit = u"Двузначное число"_qs;
-const QString NotTwoDigit = u"Не двузначное число"_qs;
-const QString Finished = u"Программа закончена..."_qs;
-const QString DialogTitle = u"Ввод целого числа"_qs;
 const QString NoNumber = u"?!"_qs;
 
 // ------------------------------------------------- the number a text means
