@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -25,6 +27,19 @@ void ShowErrorMessage(const QString &text)
                     QApplication::activeWindow());
     box.exec();
 }
+
+namespace {
+
+// A picture read by the format its name gives. Not sniffing the content
+// keeps the toolkit from loading every image-format plugin to ask each one.
+QImage ReadPicture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
 
 void Dispatch(const std::function<void()> &handler)
 {
@@ -450,7 +465,7 @@ constexpr int GlyphSpacing = 4;
 
 QPixmap keyedGlyph(const QString &path)
 {
-    QImage image(path);
+    QImage image = ReadPicture(path);
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -713,7 +728,7 @@ void TForm::setIcon(const QStringList &files)
 {
     QIcon icon;
     for (const QString &file : files)
-        icon.addFile(file);
+        icon.addPixmap(QPixmap::fromImage(ReadPicture(file)));
     setWindowIcon(icon);
 }
 
