@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64

@@ -1,10 +1,17 @@
 #include "platform/application.h"
 
+#include "platform/font.h"
+
 #include <QStyle>
 #include <QStyleFactory>
 
+#ifdef IFLESSON_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +27,30 @@ void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 }
 
 } // namespace
+
+FontConfigPreload::FontConfigPreload()
+{
+#ifdef IFLESSON_FONTCONFIG
+    try {
+        // FcInit is safe to race: should the toolkit get there first, one of
+        // the two configurations read is dropped.
+        m_reader = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread: the toolkit reads the configuration itself, later.
+    }
+#endif
+}
+
+FontConfigPreload::~FontConfigPreload()
+{
+    waitForFontConfig();
+}
+
+void FontConfigPreload::waitForFontConfig()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
 
 bool TApplication::displayAvailable()
 {
@@ -37,9 +68,13 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication((qInstallMessageHandler(startupMessages), argc), argv)
 {
     qInstallMessageHandler(nullptr);
+    waitForFontConfig();
     setApplicationName(QStringLiteral("if-lesson"));
     setApplicationVersion(QStringLiteral("1.0.0"));
     // The same look and colours on every desktop the lesson is shown on.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setPalette(style()->standardPalette());
+    // What names no face of its own (the prompt, a message box, an editor's
+    // empty page) uses the dialog face too: no other face to load at start.
+    setFont(TFont{}.toQFont());
 }
