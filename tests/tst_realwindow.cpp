@@ -1,10 +1,16 @@
-// The window in a real X server: placed, sized and focused as on a desktop.
+// The window in a real X server: placed, sized and focused as on a desktop,
+// and loading no more than it shows.
 
 #include "Unit1.h"
 
 #include "platform/application.h"
+#include "platform/font.h"
 
+#include <QFile>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 class TestRealWindow : public QObject {
@@ -13,6 +19,7 @@ class TestRealWindow : public QObject {
 private slots:
     void initTestCase();
     void opensCentredAndFixed();
+    void loadsOnlyWhatItShows();
 };
 
 void TestRealWindow::initTestCase()
@@ -40,6 +47,45 @@ void TestRealWindow::opensCentredAndFixed()
     QCOMPARE(onScreen(), qRgb(255, 255, 255));
     form.bbStart->click();
     QTRY_COMPARE(onScreen(), qRgb(255, 255, 0));
+}
+
+namespace {
+
+// Files mapped into this process whose path matches `pattern`.
+QStringList mappedFiles(const QRegularExpression &pattern)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/'))).trimmed();
+        if (line.contains('/') && pattern.match(path).hasMatch())
+            files.insert(path);
+    }
+    return files.values();
+}
+
+} // namespace
+
+// Started and painted, the lesson has loaded the faces it shows and nothing
+// more: no other face for what names none, no image-format plugin.
+void TestRealWindow::loadsOnlyWhatItShows()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("needs /proc");
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.grab();
+
+    QCOMPARE(mappedFiles(QRegularExpression(u"/imageformats/"_qs)), QStringList());
+    const QSet<QString> shown{ResolveFontFamily(u"Tahoma"_qs), ResolveFontFamily(u"Courier New"_qs)};
+    const QStringList faces = mappedFiles(QRegularExpression(u"\\.(ttf|otf|ttc|pfb)$"_qs,
+                                                             QRegularExpression::CaseInsensitiveOption));
+    QVERIFY(!faces.isEmpty());
+    for (const QString &file : faces)
+        QVERIFY2(shown.contains(QRawFont(file, 12).familyName()), qPrintable(file));
 }
 
 int main(int argc, char *argv[])
