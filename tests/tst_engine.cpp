@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <functional>
 #include <stdexcept>
 
 using namespace lesson_texts;
@@ -135,6 +136,40 @@ void colourDecision(Snapshot &s, bool twoDigit)
     s.rowText[6] = u"clGreen"_qs;
     s.rowText[7] = u"clMaroon"_qs;
     s.rowText[8] = u"clMaroon"_qs;
+}
+
+// The rest of a run whose first statement was performed: the entry read,
+// the condition decided, its output written and the end, one `advance` (a
+// click on Next or a timer tick) each, checked against `expected` after each.
+void playAfterPrompt(TForm1 &form, const DialogScript &dialogs, Snapshot expected,
+                     const std::function<void()> &advance, const QString &typed, int value,
+                     const QString &cell, bool twoDigit)
+{
+    advance();
+    QCOMPARE(dialogs.seen.size(), 1);
+    QCOMPARE(form.x_x, value);
+    expected.highlighted = 5;
+    expected.cell = cell;
+    expected.cellColour = u"clYellow"_qs;
+    expected.screen = QStringList{Prompt + typed};
+    expected.nextStep = 2;
+    QCOMPARE(snapshot(form), expected);
+
+    advance();
+    expected.highlighted = 6;
+    expected.cellColour = u"read"_qs;
+    expected.nextStep = twoDigit ? 10 : 20;
+    colourDecision(expected, twoDigit);
+    QCOMPARE(snapshot(form), expected);
+
+    advance();
+    expected.highlighted = twoDigit ? 7 : 9;
+    expected.screen << (twoDigit ? TwoDigit : NotTwoDigit);
+    expected.nextStep = 70;
+    QCOMPARE(snapshot(form), expected);
+
+    advance();
+    QCOMPARE(snapshot(form), idle({Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}, 10));
 }
 
 // Answers written as "ok:text", "enter:text", "cancel", "cancel:typed text",
@@ -385,31 +420,9 @@ void TestEngine::handRun()
     QCOMPARE(snapshot(*form), expected);
     QVERIFY(dialogs->seen.isEmpty());
 
-    form->bbNext->click();
-    QCOMPARE(dialogs->seen.size(), 1);
-    QCOMPARE(form->x_x, value);
-    expected.highlighted = 5;
-    expected.cell = cell;
-    expected.cellColour = u"clYellow"_qs;
-    expected.screen = QStringList{Prompt + typed};
-    expected.nextStep = 2;
-    QCOMPARE(snapshot(*form), expected);
-
-    form->bbNext->click();
-    expected.highlighted = 6;
-    expected.cellColour = u"read"_qs;
-    expected.nextStep = twoDigit ? 10 : 20;
-    colourDecision(expected, twoDigit);
-    QCOMPARE(snapshot(*form), expected);
-
-    form->bbNext->click();
-    expected.highlighted = twoDigit ? 7 : 9;
-    expected.screen << (twoDigit ? TwoDigit : NotTwoDigit);
-    expected.nextStep = 70;
-    QCOMPARE(snapshot(*form), expected);
-
-    form->bbNext->click();
-    QCOMPARE(snapshot(*form), idle({Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}, 10));
+    playAfterPrompt(*form, *dialogs, expected, [this] { form->bbNext->click(); }, typed, value, cell, twoDigit);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(dialogs->seen.size(), 1);
     QCOMPARE(dialogs->unscripted, 0);
 }
@@ -604,31 +617,10 @@ void TestEngine::autoTicks()
     expected.timerRunning = true;
     QCOMPARE(snapshot(*form), expected);
 
-    form->Timer1Timer(nullptr);
-    QCOMPARE(dialogs->seen.size(), 1);
-    QCOMPARE(form->x_x, value);
-    expected.highlighted = 5;
-    expected.cell = cell;
-    expected.cellColour = u"clYellow"_qs;
-    expected.screen = QStringList{Prompt + typed};
-    expected.nextStep = 2;
-    QCOMPARE(snapshot(*form), expected);
-
-    form->Timer1Timer(nullptr);
-    expected.highlighted = 6;
-    expected.cellColour = u"read"_qs;
-    expected.nextStep = twoDigit ? 10 : 20;
-    colourDecision(expected, twoDigit);
-    QCOMPARE(snapshot(*form), expected);
-
-    form->Timer1Timer(nullptr);
-    expected.highlighted = twoDigit ? 7 : 9;
-    expected.screen << (twoDigit ? TwoDigit : NotTwoDigit);
-    expected.nextStep = 70;
-    QCOMPARE(snapshot(*form), expected);
-
-    form->Timer1Timer(nullptr);
-    QCOMPARE(snapshot(*form), idle({Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}, 10));
+    playAfterPrompt(*form, *dialogs, expected, [this] { form->Timer1Timer(nullptr); }, typed, value, cell,
+                    twoDigit);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(dialogs->unscripted, 0);
 }
 
