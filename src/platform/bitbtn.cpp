@@ -162,3 +162,8 @@ QWidget *TBitBtn::focusTarget()
 {
     return m_button;
 }
+
+QWidget *TBitBtn::accessibleWidget()
+{
+    return m_button;
+}

@@ -20,6 +20,8 @@ public:
 
     void click();
     QWidget *focusTarget() override;
+    // A screen reader reads the toolkit's own button inside.
+    QWidget *accessibleWidget() override;
 
 private:
     QAbstractButton *m_button;

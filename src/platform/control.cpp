@@ -1,5 +1,7 @@
 #include "platform/control.h"
 
+#include "platform/accessible.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -24,8 +26,23 @@ void Dispatch(const std::function<void()> &handler)
     }
 }
 
+namespace {
+
+// Every control of the layer is read through the interface it builds itself.
+QAccessibleInterface *ControlFactory(const QString &, QObject *object)
+{
+    if (auto *control = dynamic_cast<TControl *>(object))
+        return control->createAccessible();
+    return nullptr;
+}
+
+} // namespace
+
 TControl::TControl(TControl *parent) : QWidget(parent), m_parent(parent)
 {
+    // Installed after the toolkit's own factory, so it is asked first.
+    static const bool factoryInstalled = (QAccessible::installFactory(ControlFactory), true);
+    Q_UNUSED(factoryInstalled);
     if (m_parent)
         m_parent->m_children.push_back(this);
 }
@@ -203,4 +220,228 @@ void TControl::setInner(QWidget *inner)
 {
     m_inner = inner;
     m_inner->setGeometry(rect());
+}
+
+void TControl::setDescription(const QString &description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    NotifyAccessible(this, QAccessible::DescriptionChanged);
+}
+
+void TControl::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent state(this, changed);
+    QAccessible::updateAccessibility(&state);
+    // The newly selected item is where the selection went; the list hears
+    // that its selection changed (as far as the toolkit passes it on).
+    NotifyAccessible(this, selected ? QAccessible::Selection : QAccessible::SelectionRemove);
+    if (m_parent)
+        NotifyAccessible(m_parent, QAccessible::SelectionWithin);
+}
+
+void TControl::setLabel(TControl *label)
+{
+    m_label = label;
+    labelChanged();
+    NotifyAccessible(accessibleWidget(), QAccessible::NameChanged);
+}
+
+QAccessibleInterface *TControl::createAccessible()
+{
+    return new ControlAccessible(this);
+}
+
+// ------------------------------------------------------ ControlAccessible
+
+void NotifyAccessible(QWidget *widget, QAccessible::Event event)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent notice(widget, event);
+    QAccessible::updateAccessibility(&notice);
+}
+
+void NotifyTextChanged(QWidget *widget, const QString &before, const QString &after)
+{
+    if (!QAccessible::isActive() || before == after)
+        return;
+    QAccessibleTextUpdateEvent notice(widget, 0, before, after);
+    QAccessible::updateAccessibility(&notice);
+}
+
+ControlAccessible::ControlAccessible(TControl *control, QAccessible::Role role, const QString &name)
+    : QAccessibleWidget(control, role, name)
+{
+}
+
+TControl *ControlAccessible::control() const
+{
+    return static_cast<TControl *>(widget());
+}
+
+QAccessible::Role ControlAccessible::role() const
+{
+    switch (control()->accessibleRole()) {
+    case TAccessibleRole::Group:
+        return QAccessible::Grouping;
+    case TAccessibleRole::List:
+        return QAccessible::List;
+    case TAccessibleRole::ListItem:
+        return QAccessible::ListItem;
+    case TAccessibleRole::Default:
+    case TAccessibleRole::Decoration:
+        break;
+    }
+    return QAccessibleWidget::role();
+}
+
+QAccessible::State ControlAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (control()->accessibleRole() == TAccessibleRole::ListItem) {
+        state.selectable = true;
+        state.selected = control()->selected();
+    }
+    return state;
+}
+
+QString ControlAccessible::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name:
+        // A control that hands its reading to a toolkit widget inside leaves
+        // the name to that widget.
+        if (const TControl *label = control()->label(); label && control()->accessibleWidget() == control())
+            return label->text();
+        break;
+    case QAccessible::Description:
+        return control()->description();
+    default:
+        break;
+    }
+    return QAccessibleWidget::text(t);
+}
+
+QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+ControlAccessible::relations(QAccessible::Relation match) const
+{
+    auto found = QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Label) && control()->accessibleWidget() == control()) {
+        if (TControl *label = control()->label())
+            found.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+    }
+    return found;
+}
+
+// Decorations stay out of the tree, with everything inside them.
+QList<QWidget *> ControlAccessible::children() const
+{
+    QList<QWidget *> shown;
+    for (QObject *object : widget()->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow())
+            continue;
+        if (auto *c = dynamic_cast<TControl *>(child); c && c->accessibleRole() == TAccessibleRole::Decoration)
+            continue;
+        shown.append(child);
+    }
+    return shown;
+}
+
+int ControlAccessible::childCount() const
+{
+    return int(children().size());
+}
+
+QAccessibleInterface *ControlAccessible::child(int index) const
+{
+    const QList<QWidget *> shown = children();
+    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown.at(index)) : nullptr;
+}
+
+int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    if (!child)
+        return -1;
+    return int(children().indexOf(qobject_cast<QWidget *>(child->object())));
+}
+
+// ------------------------------------------------------ CaptionAccessible
+
+QAccessible::Role CaptionAccessible::role() const
+{
+    if (control()->accessibleRole() != TAccessibleRole::Default)
+        return ControlAccessible::role();
+    // Named by a label, the caption is the content of a read-only field,
+    // which a screen reader speaks after the label's words.
+    return control()->label() ? QAccessible::EditableText : QAccessible::StaticText;
+}
+
+QAccessible::State CaptionAccessible::state() const
+{
+    QAccessible::State state = ControlAccessible::state();
+    state.readOnly = true;
+    return state;
+}
+
+QString CaptionAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && !control()->label())
+        return control()->text();
+    return ControlAccessible::text(t);
+}
+
+void *CaptionAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return ControlAccessible::interface_cast(type);
+}
+
+void CaptionAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+}
+
+QString CaptionAccessible::text(int startOffset, int endOffset) const
+{
+    const QString caption = control()->text();
+    startOffset = qBound(0, startOffset, int(caption.size()));
+    endOffset = endOffset < 0 ? int(caption.size()) : qBound(startOffset, endOffset, int(caption.size()));
+    return caption.mid(startOffset, endOffset - startOffset);
+}
+
+int CaptionAccessible::characterCount() const
+{
+    return int(control()->text().size());
+}
+
+// Characters are not placed one by one: each stands for the whole caption.
+QRect CaptionAccessible::characterRect(int offset) const
+{
+    if (offset < 0 || offset >= characterCount())
+        return {};
+    return rect();
+}
+
+int CaptionAccessible::offsetAtPoint(const QPoint &point) const
+{
+    return rect().contains(point) && characterCount() > 0 ? 0 : -1;
+}
+
+QString CaptionAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    Q_UNUSED(offset);
+    return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/color.h"
 #include "platform/font.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,17 @@ void ShowErrorMessage(const QString &text);
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
 enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
+// What a screen reader takes a control for, where its kind alone does not say.
+enum class TAccessibleRole {
+    Default,
+    Group,      // a region named by its label
+    List,       // its child controls are the items of one list
+    ListItem,
+    Decoration, // left out, with everything inside it
+};
+
+class QAccessibleInterface;
 
 // A control placed by docking or by bounds inside its parent control.
 // Docked children are laid out top and bottom first, then left and right,
@@ -59,7 +71,29 @@ public:
     virtual QRect clientArea() const { return rect(); }
     void realign();
 
+    // What a screen reader hears of the control besides what it shows. The
+    // program supplies the words; the control only carries them.
+    void setAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
+    TAccessibleRole accessibleRole() const { return m_accessibleRole; }
+    // Says in words what the control's colours say.
+    void setDescription(const QString &description);
+    QString description() const { return m_description; }
+    // The item that a list has marked.
+    void setSelected(bool selected);
+    bool selected() const { return m_selected; }
+    // The label that names this control, if any (see TLabel::setFocusControl).
+    TControl *label() const { return m_label; }
+    // The text the control shows, as a screen reader reads it.
+    virtual QString text() const { return {}; }
+    // The widget a screen reader knows this control by.
+    virtual QWidget *accessibleWidget() { return this; }
+    // The interface through which a screen reader reads this control; asked
+    // for only when one is listening.
+    virtual QAccessibleInterface *createAccessible();
+
 protected:
+    // The label that names this control was set or changed its caption.
+    virtual void labelChanged() {}
     virtual int autoHeight() const { return -1; }
     virtual void appearanceChanged() {}
     void requestParentRealign();
@@ -70,6 +104,8 @@ protected:
     void paintBackground(QPainter &painter);
 
 private:
+    friend class TLabel;
+    void setLabel(TControl *label);
     void applyGeometry(const QRect &r);
     void placeAnchored(const QRect &area);
 
@@ -86,4 +122,8 @@ private:
     TFont m_font;
     int m_tabOrder = -1;
     bool m_realigning = false;
+    TAccessibleRole m_accessibleRole = TAccessibleRole::Default;
+    QString m_description;
+    bool m_selected = false;
+    QPointer<TControl> m_label;
 };

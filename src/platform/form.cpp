@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/accessible.h"
+
 #include "platform/paint.h"
 
 #include <QGuiApplication>
@@ -14,6 +16,12 @@ TForm::TForm() : TControl(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QWidget::setFont(TFont{}.toQFont());
     setColor(clBtnFace);
+}
+
+// A window named by its caption.
+QAccessibleInterface *TForm::createAccessible()
+{
+    return new ControlAccessible(this, QAccessible::Window);
 }
 
 void TForm::setCaption(const QString &caption)

@@ -19,6 +19,8 @@ public:
     // The control that has the keyboard focus when the window is active.
     void setActiveControl(TControl *control);
 
+    QAccessibleInterface *createAccessible() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -81,6 +81,17 @@ void TMemo::render()
     m_edit->ensureCursorVisible();
 }
 
+// The text box is named by the memo's label.
+void TMemo::labelChanged()
+{
+    m_edit->setAccessibleName(label() ? label()->text() : QString());
+}
+
+QWidget *TMemo::accessibleWidget()
+{
+    return m_edit;
+}
+
 QWidget *TMemo::focusTarget()
 {
     return m_edit;

@@ -29,8 +29,13 @@ public:
     QWidget *focusTarget() override;
     QPlainTextEdit *editor() const { return m_edit; }
 
+    // A screen reader reads the toolkit's own text box inside.
+    QString text() const override { return m_lines.join(u'\n'); }
+    QWidget *accessibleWidget() override;
+
 protected:
     void appearanceChanged() override;
+    void labelChanged() override;
 
 private:
     void render();

@@ -1,5 +1,7 @@
 #include "platform/pagecontrol.h"
 
+#include "platform/accessible.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -35,6 +37,12 @@ protected:
 TTabSheet::TTabSheet(TPageControl *pages, const QString &caption) : TControl(pages), m_caption(caption)
 {
     pages->addPage(this);
+}
+
+// A page is a pane named by its tab.
+QAccessibleInterface *TTabSheet::createAccessible()
+{
+    return new ControlAccessible(this, QAccessible::Pane, m_caption);
 }
 
 TPageControl::TPageControl(TControl *parent) : TControl(parent), m_tabs(new PageTabs(this))

@@ -10,6 +10,7 @@ class TTabSheet : public TControl {
 public:
     TTabSheet(TPageControl *pages, const QString &caption);
     QString caption() const { return m_caption; }
+    QAccessibleInterface *createAccessible() override;
 
 private:
     QString m_caption;

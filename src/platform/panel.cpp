@@ -1,5 +1,6 @@
 #include "platform/panel.h"
 
+#include "platform/accessible.h"
 #include "platform/paint.h"
 
 #include <QPainter>
@@ -27,10 +28,43 @@ void TPanel::setBorderWidth(int width)
     update();
 }
 
+namespace {
+
+// Static text while the panel shows a caption; a plain container otherwise.
+class PanelAccessible : public CaptionAccessible {
+public:
+    using CaptionAccessible::CaptionAccessible;
+
+    QAccessible::Role role() const override
+    {
+        return control()->text().isEmpty() ? ControlAccessible::role() : CaptionAccessible::role();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && control()->text().isEmpty())
+            return nullptr;
+        return CaptionAccessible::interface_cast(type);
+    }
+};
+
+} // namespace
+
 void TPanel::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
+    const QString before = m_caption;
     m_caption = caption;
     update();
+    if (!label())
+        NotifyAccessible(this, QAccessible::NameChanged);
+    NotifyTextChanged(this, before, caption);
+}
+
+QAccessibleInterface *TPanel::createAccessible()
+{
+    return new PanelAccessible(this);
 }
 
 int TPanel::frameWidth() const

@@ -5,7 +5,9 @@
 enum class TBevel { None, Raised };
 
 // A panel: an optional 1 px raised bevel, an optional sunken 2 px edge around
-// it and a band of its own colour inside; a caption centred on one line.
+// it and a band of its own colour inside; a caption centred on one line. A
+// screen reader reads a panel with a caption as static text, the whole
+// caption even where the panel cuts it off.
 class TPanel : public TControl {
 public:
     explicit TPanel(TControl *parent);
@@ -17,6 +19,8 @@ public:
     QString caption() const { return m_caption; }
 
     QRect clientArea() const override;
+    QString text() const override { return m_caption; }
+    QAccessibleInterface *createAccessible() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
