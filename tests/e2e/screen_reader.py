@@ -163,7 +163,8 @@ def press(root, name):
 
 # -------------------------------------------------------------- the events
 
-events = []
+events = []     # since the last step
+heard = []      # the whole run, for --dump
 
 
 def on_event(event):
@@ -184,6 +185,7 @@ def on_event(event):
         except Exception:
             detail = ""
     events.append((event.type, who, detail))
+    heard.append(f"{event.type} {who} {detail}".rstrip())
 
 
 EVENT_TYPES = [
@@ -408,6 +410,9 @@ def run(process, directory):
     check("Программа закончена..." in (text_of(screen) or ""), "the screen reads the closing line")
     print(dump(app, "after Stop", directory))
     check(process.poll() is None, "the program is still running")
+    if directory:
+        with open(os.path.join(directory, "events.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(heard) + "\n")
     return finish()
 
 
