@@ -18,6 +18,7 @@ public:
 
     TControl *control() const;
 
+    bool isValid() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;

@@ -31,7 +31,7 @@ namespace {
 // Every control of the layer is read through the interface it builds itself.
 QAccessibleInterface *ControlFactory(const QString &, QObject *object)
 {
-    if (auto *control = dynamic_cast<TControl *>(object))
+    if (auto *control = dynamic_cast<TControl *>(object); control && !control->destroying())
         return control->createAccessible();
     return nullptr;
 }
@@ -49,6 +49,7 @@ TControl::TControl(TControl *parent) : QWidget(parent), m_parent(parent)
 
 TControl::~TControl()
 {
+    m_destroying = true;
     for (TControl *child : m_children)
         child->m_parent = nullptr;
     if (m_parent)
@@ -295,8 +296,17 @@ TControl *ControlAccessible::control() const
     return static_cast<TControl *>(widget());
 }
 
+// The toolkit drops the interface only once the widget underneath is being
+// destroyed; by then the control's own state is gone.
+bool ControlAccessible::isValid() const
+{
+    return QAccessibleWidget::isValid() && !control()->destroying();
+}
+
 QAccessible::Role ControlAccessible::role() const
 {
+    if (!isValid())
+        return QAccessible::Client;
     switch (control()->accessibleRole()) {
     case TAccessibleRole::Group:
         return QAccessible::Grouping;
@@ -314,7 +324,7 @@ QAccessible::Role ControlAccessible::role() const
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    if (control()->accessibleRole() == TAccessibleRole::ListItem) {
+    if (isValid() && control()->accessibleRole() == TAccessibleRole::ListItem) {
         state.selectable = true;
         state.selected = control()->selected();
     }
@@ -323,6 +333,8 @@ QAccessible::State ControlAccessible::state() const
 
 QString ControlAccessible::text(QAccessible::Text t) const
 {
+    if (!isValid())
+        return {};
     switch (t) {
     case QAccessible::Name:
         // A control that hands its reading to a toolkit widget inside leaves
@@ -342,6 +354,8 @@ QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
 ControlAccessible::relations(QAccessible::Relation match) const
 {
     auto found = QAccessibleWidget::relations(match);
+    if (!isValid())
+        return found;
     if ((match & QAccessible::Label) && control()->accessibleWidget() == control()) {
         if (TControl *label = control()->label())
             found.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
@@ -353,6 +367,8 @@ ControlAccessible::relations(QAccessible::Relation match) const
 QList<QWidget *> ControlAccessible::children() const
 {
     QList<QWidget *> shown;
+    if (!isValid())
+        return shown;
     for (QObject *object : widget()->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (!child || child->isWindow())
@@ -386,7 +402,7 @@ int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessible::Role CaptionAccessible::role() const
 {
-    if (control()->accessibleRole() != TAccessibleRole::Default)
+    if (!isValid() || control()->accessibleRole() != TAccessibleRole::Default)
         return ControlAccessible::role();
     // Named by a label, the caption is the content of a read-only field,
     // which a screen reader speaks after the label's words.
@@ -402,7 +418,7 @@ QAccessible::State CaptionAccessible::state() const
 
 QString CaptionAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name && !control()->label())
+    if (t == QAccessible::Name && isValid() && !control()->label())
         return control()->text();
     return ControlAccessible::text(t);
 }
@@ -421,7 +437,7 @@ void CaptionAccessible::selection(int, int *startOffset, int *endOffset) const
 
 QString CaptionAccessible::text(int startOffset, int endOffset) const
 {
-    const QString caption = control()->text();
+    const QString caption = isValid() ? control()->text() : QString();
     startOffset = qBound(0, startOffset, int(caption.size()));
     endOffset = endOffset < 0 ? int(caption.size()) : qBound(startOffset, endOffset, int(caption.size()));
     return caption.mid(startOffset, endOffset - startOffset);
@@ -429,7 +445,7 @@ QString CaptionAccessible::text(int startOffset, int endOffset) const
 
 int CaptionAccessible::characterCount() const
 {
-    return int(control()->text().size());
+    return isValid() ? int(control()->text().size()) : 0;
 }
 
 // Characters are not placed one by one: each stands for the whole caption.

@@ -90,6 +90,7 @@ public:
     // The interface through which a screen reader reads this control; asked
     // for only when one is listening.
     virtual QAccessibleInterface *createAccessible();
+    bool destroying() const { return m_destroying; }
 
 protected:
     // The label that names this control was set or changed its caption.
@@ -126,4 +127,5 @@ private:
     QString m_description;
     bool m_selected = false;
     QPointer<TControl> m_label;
+    bool m_destroying = false;
 };

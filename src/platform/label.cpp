@@ -18,6 +18,8 @@ public:
     relations(QAccessible::Relation match) const override
     {
         auto found = CaptionAccessible::relations(match);
+        if (!isValid())
+            return found;
         auto *label = static_cast<TLabel *>(control());
         if ((match & QAccessible::Labelled) && label->focusControl())
             found.append({QAccessible::queryAccessibleInterface(label->focusControl()->accessibleWidget()),

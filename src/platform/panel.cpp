@@ -37,12 +37,12 @@ public:
 
     QAccessible::Role role() const override
     {
-        return control()->text().isEmpty() ? ControlAccessible::role() : CaptionAccessible::role();
+        return !isValid() || control()->text().isEmpty() ? ControlAccessible::role() : CaptionAccessible::role();
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && control()->text().isEmpty())
+        if (type == QAccessible::TextInterface && (!isValid() || control()->text().isEmpty()))
             return nullptr;
         return CaptionAccessible::interface_cast(type);
     }
