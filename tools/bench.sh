@@ -9,7 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-"$here/setup.sh" libx11-dev libbenchmark-dev
+"$here/setup.sh" libx11-dev libbenchmark-dev orca
 
 build="$root/build-bench"
 runs="${BENCH_RUNS:-15}"
@@ -72,14 +72,27 @@ for _ in $(seq "$runs"); do
     probe label "${bare_pixels[@]}" -- "$bench/bench-bare-window" --label
 done
 
+# The same with a screen reader running (Orca, on a private session bus): the
+# toolkit then builds the accessible interfaces the reader asks for and sends
+# every change. Fewer runs: each waits for the reader to start first.
+export bench lesson work
+export -f probe
+sr_runs=$(( (runs + 1) / 2 ))
+dbus-run-session -- "$root/bench/with-screen-reader.sh" bash -c '
+    probe warmup-sr --pixel 300,400=ffffff --pixel 632,127=ffffdc --pixel 700,400=fffbf0 -- "$lesson"
+    for _ in $(seq '"$sr_runs"'); do
+        probe lesson-sr --pixel 300,400=ffffff --pixel 632,127=ffffdc --pixel 700,400=fffbf0 -- "$lesson"
+        probe bare-sr --pixel 453,270=efefef --pixel 5,5=efefef -- "$bench/bench-bare-window"
+    done' 2>"$work/screen-reader.log" || echo "no screen reader run: $(tail -n1 "$work/screen-reader.log")" >&2
+
 # median NAME FIELD: median of FIELD=value over the runs of NAME
 median() {
     grep "^$1 " "$work/startup" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
         awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
-for who in lesson bare label; do
+for who in lesson bare label lesson-sr bare-sr; do
     for field in first_frame_ms mapped_ms cpu_ms vmhwm_kb; do
-        printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
+        printf -v "${who//-/_}_${field}" '%s' "$(median "$who" "$field")"
     done
 done
 
@@ -122,6 +135,14 @@ row "  for reference, a bare window with one label:" "" "label" "if-l./lbl"
 row "  first frame, ms" "" "$label_first_frame_ms" "$(ratio "$lesson_first_frame_ms" "$label_first_frame_ms")"
 row "  processor time, ms" "" "$label_cpu_ms" "$(ratio "$lesson_cpu_ms" "$label_cpu_ms")"
 row "  peak resident, MiB" "" "$(mib "$label_vmhwm_kb")" "$(ratio "$lesson_vmhwm_kb" "$label_vmhwm_kb")"
+if grep -q '^lesson-sr ' "$work/startup"; then
+    row "With a screen reader running (Orca), $sr_runs runs each" "if-lesson" "bare" "ratio"
+    row "  first frame on screen, ms" "$lesson_sr_first_frame_ms" "$bare_sr_first_frame_ms" \
+        "$(ratio "$lesson_sr_first_frame_ms" "$bare_sr_first_frame_ms")"
+    row "  processor time, ms" "$lesson_sr_cpu_ms" "$bare_sr_cpu_ms" "$(ratio "$lesson_sr_cpu_ms" "$bare_sr_cpu_ms")"
+    row "  peak resident, MiB" "$(mib "$lesson_sr_vmhwm_kb")" "$(mib "$bare_sr_vmhwm_kb")" \
+        "$(ratio "$lesson_sr_vmhwm_kb" "$bare_sr_vmhwm_kb")"
+fi
 echo
 row "Work per event, in-process, offscreen, us" "handler" "+ repaint" "" "target: handler well under 1000"
 row "  build window + FormCreate (construct, destroy)" "$(work_us build)" ""
