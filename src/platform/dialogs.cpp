@@ -88,8 +88,10 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QDialog::showEvent(event);
+        // The dialog itself, not its frame, goes to the centre: once the
+        // window manager has framed it, a move would place the frame there.
         if (const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
-            move(where->availableGeometry().center() - rect().center());
+            setGeometry(QRect(where->availableGeometry().center() - rect().center(), size()));
     }
 };
 
