@@ -45,6 +45,27 @@ Memory memory()
     return m;
 }
 
+// Counts the paint events of the open prompt's widgets: a prompt is answered
+// only once it has been drawn, as a person sees it before typing.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window()->objectName() != u"InputQuery")
+            return false;
+        if (event->type() == QEvent::Show && watched->objectName() == u"InputQuery")
+            painted = 0;
+        else if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
+
 void settle()
 {
     QCoreApplication::sendPostedEvents();
@@ -84,6 +105,12 @@ int main(int argc, char *argv[])
     settle();
 
     DialogScript dialogs;
+    PaintWatch paints;
+    int unpainted = 0;
+    dialogs.whileOpen = [&](QDialog *) {
+        if (!QTest::qWaitFor([&] { return paints.painted > 0; }, 5000))
+            ++unpainted;
+    };
     std::printf("platform=%s prompt=%s runs=%d\n", qPrintable(QGuiApplication::platformName()),
                 prompt ? "yes" : "no", runs);
     std::printf("%8s %10s %14s %14s %8s %8s\n", "run", "rss_kb", "malloc_in_use", "malloc_heap", "windows",
@@ -108,6 +135,8 @@ int main(int argc, char *argv[])
         if (run % every == 0 || run == runs)
             report(run);
     }
+    if (unpainted)
+        std::fprintf(stderr, "bench-soak: %d prompts were answered before they were drawn\n", unpainted);
     if (dialogs.unscripted || !dialogs.answers.empty()) {
         std::fprintf(stderr, "bench-soak: a prompt went unanswered\n");
         return 1;
