@@ -4,6 +4,9 @@
 // time added a new set of pictures to the cache with every prompt, for as
 // long as the window stayed open. Here the style used is the program's own,
 // watched: every palette it is asked to draw the prompt with is recorded.
+// A dialog shown again must not gather anything either: the toolkit's focus
+// connection for its window, made at every activation, is counted by how
+// often a focus change in the prompt is passed on.
 //
 // Runs offscreen, and on the X server as tst_prompts_xcb.
 
@@ -107,10 +110,23 @@ void TestPrompts::manyPromptsKeepOneSet()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     DialogScript dialogs;
-    // A prompt answered at once may close before its first paint.
-    dialogs.whileOpen = [](QDialog *dialog) {
+    // A prompt answered at once may close before its first paint. While it
+    // is open the focus goes to OK and back: each move is announced once.
+    int announced = 0;
+    QList<int> announcedPerPrompt;
+    const QMetaObject::Connection counting =
+        connect(qApp, &QGuiApplication::focusObjectChanged, this, [&announced] { ++announced; });
+    dialogs.whileOpen = [&](QDialog *dialog) {
         if (QTest::qWaitForWindowExposed(dialog))
             dialog->repaint();
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000)) {
+            announcedPerPrompt.append(-1);  // never became the active window
+            return;
+        }
+        const int before = announced;
+        dialog->findChild<QPushButton *>(u"OK"_qs)->setFocus(Qt::TabFocusReason);
+        dialog->findChild<QLineEdit *>()->setFocus(Qt::BacktabFocusReason);
+        announcedPerPrompt.append(announced - before);
     };
     watch->keys.clear();
 
@@ -131,6 +147,7 @@ void TestPrompts::manyPromptsKeepOneSet()
             windowsAfterFirst = QGuiApplication::allWindows().size();
         }
     }
+    disconnect(counting);
     QCOMPARE(dialogs.seen.size(), runs * run.size());
     QCOMPARE(dialogs.unscripted, 0);
 
@@ -150,6 +167,13 @@ void TestPrompts::manyPromptsKeepOneSet()
     QVERIFY(keysAfterFirst > 0);
     QCOMPARE(watch->keys.size(), keysAfterFirst);
     QCOMPARE(QApplication::allWidgets().size(), widgetsAfterFirst);
+    // However many prompts came before, the toolkit hears of a focus change
+    // in the prompt once, not once for every earlier showing.
+    QCOMPARE(announcedPerPrompt.size(), dialogs.seen.size());
+    for (int i = 0; i < announcedPerPrompt.size(); ++i)
+        QVERIFY2(announcedPerPrompt[i] == 2, qPrintable(u"prompt "_qs + QString::number(i + 1) + u": "_qs
+                                                         + QString::number(announcedPerPrompt[i])
+                                                         + u" announcements of two focus moves (-1: not active)"_qs));
     QCOMPARE(QGuiApplication::allWindows().size(), windowsAfterFirst);
 
     // The prompt goes with its window.

@@ -62,12 +62,12 @@ for kind in prompt no-prompt; do
     echo
     "$build/bench/bench-soak" --runs "$total" --every "$every" "${flag[@]}" | tee "$work/$kind"
     awk -v warm="$warmup" -v total="$total" -v kind="$kind" '
-        $1 == warm {rss0 = $2; use0 = $3}
+        $1 ~ /^[0-9]+$/ && $1 >= warm && from == "" {from = $1; rss0 = $2; use0 = $3}
         $1 == total {rss1 = $2; use1 = $3}
         END {
-            n = total - warm
+            n = total - from
             printf "%s: runs %d to %d, per run: resident %+.0f B, malloc in use %+.0f B\n",
-                kind, warm, total, (rss1 - rss0) * 1024 / n, (use1 - use0) / n
+                kind, from, total, (rss1 - rss0) * 1024 / n, (use1 - use0) / n
         }' "$work/$kind" >>"$work/summary"
 done
 echo

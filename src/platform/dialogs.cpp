@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
@@ -79,6 +80,18 @@ public:
         edit->setFocus(Qt::OtherFocusReason);
     }
 
+    // The toolkit connects a window's focus changes to the application each
+    // time the window becomes active, and a dialog that closes is not
+    // disconnected again: the window of a dialog shown again and again
+    // gathered one more connection with every showing, and each focus change
+    // in it was passed on as many times. Undone once the dialog has closed;
+    // the next activation connects it afresh.
+    void disconnectFocus()
+    {
+        if (QWindow *window = windowHandle())
+            QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
+    }
+
     QLabel *label;
     QLineEdit *edit;
     QPushButton *ok;
@@ -127,8 +140,16 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     }
 
     dialog->ask(caption, prompt, value);
-    if (dialog->exec() != QDialog::Accepted)
+    const QPointer<QueryDialog> alive(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!alive) {
+        // Its window went while it was open, and took it along.
+        once.release();
         return false;
-    value = dialog->edit->text();
-    return true;
+    }
+    if (accepted)
+        value = dialog->edit->text();
+    if (!once)
+        dialog->disconnectFocus();
+    return accepted;
 }
