@@ -167,6 +167,7 @@ void TestPrompts::manyPromptsKeepOneSet()
     QVERIFY(keysAfterFirst > 0);
     QCOMPARE(watch->keys.size(), keysAfterFirst);
     QCOMPARE(QApplication::allWidgets().size(), widgetsAfterFirst);
+    QCOMPARE(QGuiApplication::allWindows().size(), windowsAfterFirst);
     // However many prompts came before, the toolkit hears of a focus change
     // in the prompt once, not once for every earlier showing.
     QCOMPARE(announcedPerPrompt.size(), dialogs.seen.size());
@@ -174,7 +175,6 @@ void TestPrompts::manyPromptsKeepOneSet()
         QVERIFY2(announcedPerPrompt[i] == 2, qPrintable(u"prompt "_qs + QString::number(i + 1) + u": "_qs
                                                          + QString::number(announcedPerPrompt[i])
                                                          + u" announcements of two focus moves (-1: not active)"_qs));
-    QCOMPARE(QGuiApplication::allWindows().size(), windowsAfterFirst);
 
     // The prompt goes with its window.
     form.reset();
