@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     const TCommandLine options = TApplication::readCommandLine(argc, argv);
     if (options.exitCode)
         return *options.exitCode;
-    if (!TApplication::displayAvailable())
+    if (!TApplication::displayAvailable(options))
         return 1;
     if (options.scale > 0)
         TApplication::setScaleFactor(options.scale);

@@ -129,7 +129,7 @@ constexpr double minScale = 0.5, maxScale = 4;
 
 // The toolkit's own options, which it takes out of the command line when the
 // application object is made; those in the first list take a value.
-bool isToolkitOption(const QString &argument, bool &takesValue)
+bool isToolkitOption(const QString &argument, bool &takesValue, bool &choosesDisplay)
 {
     static const QStringList withValue = {
         u"platform"_qs, u"platformpluginpath"_qs, u"platformtheme"_qs, u"plugin"_qs, u"qwindowgeometry"_qs,
@@ -143,6 +143,7 @@ bool isToolkitOption(const QString &argument, bool &takesValue)
     // "-name" and "--name" alike.
     QString name = argument.startsWith(u"--") ? argument.mid(2) : argument.mid(1);
     takesValue = withValue.contains(name);
+    choosesDisplay = name == u"platform" || name == u"display";
     if (takesValue || alone.contains(name))
         return true;
     return std::any_of(withEquals.cbegin(), withEquals.cend(),
@@ -167,13 +168,15 @@ QString withoutDashes(const QString &argument)
 
 TCommandLine TApplication::readCommandLine(int argc, char **argv)
 {
+    TCommandLine result;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
-        bool takesValue = false;
-        if (i > 0 && argument.startsWith(u'-') && isToolkitOption(argument, takesValue)) {
+        bool takesValue = false, choosesDisplay = false;
+        if (i > 0 && argument.startsWith(u'-') && isToolkitOption(argument, takesValue, choosesDisplay)) {
             if (takesValue)
                 ++i;
+            result.displayChosen = result.displayChosen || choosesDisplay;
             continue;
         }
         arguments << argument;
@@ -196,7 +199,6 @@ TCommandLine TApplication::readCommandLine(int argc, char **argv)
         u"MS"_qs);
     parser.addOptions({help, version, scale, pace});
 
-    TCommandLine result;
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
@@ -270,10 +272,10 @@ void TApplication::setScaleFactor(double factor)
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
 }
 
-bool TApplication::displayAvailable()
+bool TApplication::displayAvailable(const TCommandLine &options)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+    if (!options.displayChosen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "if-lesson: cannot open the window: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
         return false;

@@ -12,6 +12,8 @@ struct TCommandLine {
     std::optional<int> exitCode;
     double scale = 0; // 0: as the desktop has it
     int pace = 0;     // the automatic run's interval in ms; 0: the lesson's own
+    // -platform or -display was given: the toolkit is told where to open.
+    bool displayChosen = false;
 };
 
 // Reads the desktop's font configuration on a second thread. The toolkit reads
@@ -42,7 +44,7 @@ public:
     static void setScaleFactor(double factor);
 
     // False, after printing why, when no window can be opened here.
-    static bool displayAvailable();
+    static bool displayAvailable(const TCommandLine &options);
 
     // Shows the program's first window, known to the desktop by the entry's id.
     void showMainWindow(QWidget &window);
