@@ -8,6 +8,15 @@ namespace {
 constexpr TColor NumberColor = RGB(233, 233, 233);
 constexpr TColor ReadColor = RGB(255, 194, 128);
 
+// What the colours say, in words for a screen reader.
+const QString JustWritten = u"только что записано"_qs;
+const QString JustRead = u"только что прочитано"_qs;
+const QString NotAccessed = u"нет обращения"_qs;
+const QString ConditionHolds = u"условие истинно"_qs;
+const QString ConditionFails = u"условие ложно"_qs;
+const QString BranchRuns = u"эта ветвь выполняется"_qs;
+const QString BranchSkipped = u"эта ветвь пропускается"_qs;
+
 TFont Face(const QString &name, int height, bool bold = false, TColor color = clWindowText)
 {
     return TFont{name, height, bold, color};
@@ -124,13 +133,20 @@ void TForm1::CreateControls(const QStringList &listing)
     Panel8 = Docked(new TPanel(TabSheet1), TAlign::Left, 481);
     Panel8->setParentBackground(true);
     Panel8->setTabOrder(3);
+    // A screen reader reads the code rows as one list; the numbers and the
+    // spacer are only drawn.
     NPanel = WhitePanel(Panel8, TAlign::Left, 30);
+    NPanel->setAccessibleRole(TAccessibleRole::Decoration);
     Panel1 = WhitePanel(Panel8, TAlign::Left, 15);
+    Panel1->setAccessibleRole(TAccessibleRole::Decoration);
     CodePanel = WhitePanel(Panel8, TAlign::Client);
+    CodePanel->setAccessibleRole(TAccessibleRole::List);
 
     Panel2 = Docked(new TPanel(TabSheet1), TAlign::Client);
     Panel2->setTabOrder(0);
+    Panel2->setAccessibleRole(TAccessibleRole::Group);
     Label3 = DisabledCaption(Panel2, u"Память:"_qs);
+    Label3->setFocusControl(Panel2);
     Label2 = new TLabel(Panel2);
     Label2->setBounds(147, 37, 25, 29);
     Label2->setControlFont(Face(u"Tahoma"_qs, 24, true));
@@ -141,10 +157,11 @@ void TForm1::CreateControls(const QStringList &listing)
     z_x->setBounds(142, 71, 134, 81);
     z_x->setSunkenEdge(true);
     z_x->setBorderWidth(1);
-    z_x->setColor(clInfoBk);
+    MarkIdle(z_x);
     z_x->setControlFont(Face(u"Tahoma"_qs, 40, true, clMaroon));
     z_x->setCaption(u"?!"_qs);
     z_x->setTabOrder(0);
+    Label2->setFocusControl(z_x);
     Panel5 = Docked(new TPanel(Panel2), TAlign::Bottom, 266);
     Panel5->setBevelOuter(TBevel::None);
     Panel5->setParentBackground(true);
@@ -156,6 +173,7 @@ void TForm1::CreateControls(const QStringList &listing)
     mOut->setReadOnly(true);
     mOut->setScrollBars(TScrollStyle::Vertical);
     mOut->setWordWrap(true);
+    Label8->setFocusControl(mOut);
 
     TabSheet2 = new TTabSheet(PageControl1, u"Скопировать текст программы"_qs);
     Memo1 = Docked(new TMemo(TabSheet2), TAlign::Client);
@@ -182,6 +200,7 @@ void TForm1::BuildCodeView()
         row->setTransparent(false);
         row->setColor(clWhite);
         row->setCaption(Memo1->line(i));
+        row->setAccessibleRole(TAccessibleRole::ListItem);
         ACodeString[size_t(i)] = row;
 
         auto *number = new TLabel(NPanel);
@@ -196,15 +215,21 @@ void TForm1::BuildCodeView()
     }
 }
 
+// The marked row is also the list's selected item.
 void TForm1::HighlightLine(int32_t n)
 {
-    for (TLabel *row : ACodeString)
+    for (TLabel *row : ACodeString) {
         row->setColor(clWhite);
-    if (n >= 1 && n <= int32_t(ACodeString.size()))
+        row->setSelected(false);
+    }
+    if (n >= 1 && n <= int32_t(ACodeString.size())) {
         ACodeString[size_t(n - 1)]->setColor(clYellow);
+        ACodeString[size_t(n - 1)]->setSelected(true);
+    }
 }
 
-void TForm1::SetRowTextColor(int32_t row, TColor color)
+// `meaning` says in words what the colour says.
+void TForm1::SetRowTextColor(int32_t row, TColor color, const QString &meaning)
 {
     if (row < 1 || row > int32_t(ACodeString.size()))
         return;
@@ -212,6 +237,7 @@ void TForm1::SetRowTextColor(int32_t row, TColor color)
     TFont font = label->controlFont();
     font.color = color;
     label->setControlFont(font);
+    label->setDescription(meaning);
 }
 
 // ------------------------------------------------- memory cell and screen
@@ -221,12 +247,15 @@ void TForm1::SetCellState(TPanel *cell, int32_t state)
     switch (state) {
     case CellRead:
         cell->setColor(ReadColor);
+        cell->setDescription(JustRead);
         break;
     case CellIdle:
         cell->setColor(clInfoBk);
+        cell->setDescription(NotAccessed);
         break;
     case CellWritten:
         cell->setColor(clYellow);
+        cell->setDescription(JustWritten);
         break;
     default:
         break;
@@ -292,10 +321,10 @@ void TForm1::ExecuteStep()
         MarkRead(z_x);
         const bool twoDigit = x_x >= 10 && x_x < 100;
         NextStep = twoDigit ? 10 : 20;
-        SetRowTextColor(6, twoDigit ? clGreen : clMaroon);
-        SetRowTextColor(7, clGreen);
-        SetRowTextColor(8, clMaroon);
-        SetRowTextColor(9, clMaroon);
+        SetRowTextColor(6, twoDigit ? clGreen : clMaroon, twoDigit ? ConditionHolds : ConditionFails);
+        SetRowTextColor(7, clGreen, twoDigit ? BranchRuns : BranchSkipped);
+        SetRowTextColor(8, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
+        SetRowTextColor(9, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
         ReArm();
         break;
     }

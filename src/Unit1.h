@@ -83,6 +83,6 @@ private:
     void BuildCodeView();
     QString ReadX();
     void ReArm();
-    void SetRowTextColor(int32_t row, TColor color);
+    void SetRowTextColor(int32_t row, TColor color, const QString &meaning = {});
     void ShowButtons(bool start, bool next, bool stop, bool automatic, bool pause);
 };

@@ -10,6 +10,7 @@
 #include "dialogscript.h"
 #include "lessontexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -763,6 +764,8 @@ public:
             if ((stepBefore == 10 || stepBefore == 20) && expected.next == 70)
                 ++result.totals.verdicts;
             result.at = int(i);
+            if (m_readAccessible)
+                readAccessible(QAccessible::queryAccessibleInterface(m_form));
             if (m_problem)
                 result.broken = m_problem;
             else if (m_opened != expected.dialogs)
@@ -808,6 +811,34 @@ protected:
     }
 
 private:
+    // RANDOMPLAY_ACCESSIBLE: after every action, read the window as a screen
+    // reader does, so each control's accessible interface is made, used and,
+    // with the window, destroyed again in the middle of play.
+    const bool m_readAccessible = qEnvironmentVariableIsSet("RANDOMPLAY_ACCESSIBLE");
+
+    void readAccessible(QAccessibleInterface *node, int depth = 0)
+    {
+        if (!node || !node->isValid() || depth > 32)
+            return;
+        QString seen = node->text(QAccessible::Name) + node->text(QAccessible::Description);
+        (void)node->role();
+        (void)node->state();
+        (void)node->rect();
+        if (QAccessibleTextInterface *text = node->textInterface())
+            seen += text->text(0, text->characterCount());
+        for (const auto &relation : node->relations())
+            if (relation.first)
+                seen += relation.first->text(QAccessible::Name);
+        if (node->parent() == nullptr && depth > 0)
+            breaks(u"accessible"_qs, u"an accessible child has no parent: "_qs + shown(seen));
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (child && node->indexOfChild(child) != i)
+                breaks(u"accessible"_qs, u"child "_qs + decimal(i) + u" is not found at its index"_qs);
+            readAccessible(child, depth + 1);
+        }
+    }
+
     void perform(Act act)
     {
         switch (act) {
@@ -1063,6 +1094,9 @@ void TestRandomPlay::play()
 {
     QFETCH(uint, seed);
     QFETCH(int, sequences);
+    // "bus": a screen reader's bus is listening, so every change is sent too.
+    if (qEnvironmentVariable("RANDOMPLAY_ACCESSIBLE") == u"bus"_qs)
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no screen reader is listening on the bus", 10000);
     Player player;
     Totals here;
     QElapsedTimer clock;

@@ -46,6 +46,17 @@ leaks() {
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$root/build-asan/tests/tst_leakrun"
 }
 
+# The random play once more with a screen reader listening on a private bus:
+# every control's accessible interface is made, read and destroyed with its
+# window, and every change is sent to the bus.
+accessible() {
+    dbus-run-session -- bash -c '
+        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null
+        exec "$@"' accessible "${xvfb[@]}" env QT_QPA_PLATFORM=xcb RANDOMPLAY_ACCESSIBLE=bus RANDOMPLAY_SEQUENCES=60 \
+        "$root/build-asan/tests/tst_randomplay" play
+}
+
 fuzzing() {
     cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DIFLESSON_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
@@ -58,5 +69,6 @@ total=$SECONDS
 stage "build and test" normal
 stage "sanitizer build and test" sanitized
 stage "leak check of a whole lesson on X" leaks
+stage "random play read by a screen reader, sanitized" accessible
 stage "fuzzing StrToIntDef" fuzzing
 echo "== all stages: $((SECONDS - total)) s"
