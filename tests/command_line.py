@@ -2,7 +2,7 @@
 """The program's command line, case by case, with no display: exit status,
 standard output and the one line on standard error.
 
-    command_line.py path/to/if-lesson VERSION
+    command_line.py path/to/if-lesson VERSION PLATFORM_PLUGIN_FOLDER
 
 Each row runs the real program. Where the window would open, it cannot (no
 display, a display that does not answer, a platform plugin that is not
@@ -22,11 +22,10 @@ work = tempfile.mkdtemp(prefix="if-lesson-cli.")
 runtime = os.path.join(work, "runtime")
 os.mkdir(runtime, 0o700)
 
-SYSTEM_PLATFORMS = None
-for folder in subprocess.run(["sh", "-c", "qtpaths6 --plugin-dir 2>/dev/null || qmake6 -query QT_INSTALL_PLUGINS"],
-                             capture_output=True, text=True).stdout.split():
-    if os.path.isdir(os.path.join(folder, "platforms")):
-        SYSTEM_PLATFORMS = os.path.join(folder, "platforms")
+# The toolkit's platform plugins, as the build found them.
+SYSTEM_PLATFORMS = sys.argv[3]
+if not os.path.isfile(os.path.join(SYSTEM_PLATFORMS, "libqxcb.so")):
+    sys.exit("FAIL: no X platform plugin in %s" % SYSTEM_PLATFORMS)
 
 
 def copy_with_platforms(name, keep):
