@@ -173,6 +173,7 @@ void TForm1::CreateControls(const QStringList &listing)
     mOut->setReadOnly(true);
     mOut->setScrollBars(TScrollStyle::Vertical);
     mOut->setWordWrap(true);
+    mOut->setLive(true);
     Label8->setFocusControl(mOut);
 
     TabSheet2 = new TTabSheet(PageControl1, u"Скопировать текст программы"_qs);
@@ -215,7 +216,8 @@ void TForm1::BuildCodeView()
     }
 }
 
-// The marked row is also the list's selected item.
+// The marked row is also the list's selected item, and a screen reader says
+// the statement at once.
 void TForm1::HighlightLine(int32_t n)
 {
     for (TLabel *row : ACodeString) {
@@ -225,6 +227,7 @@ void TForm1::HighlightLine(int32_t n)
     if (n >= 1 && n <= int32_t(ACodeString.size())) {
         ACodeString[size_t(n - 1)]->setColor(clYellow);
         ACodeString[size_t(n - 1)]->setSelected(true);
+        announce(ACodeString[size_t(n - 1)]->caption());
     }
 }
 
@@ -280,8 +283,10 @@ void TForm1::MarkWritten(TPanel *cell)
 void TForm1::ShowValue(TPanel *cell, const QString &text, bool written)
 {
     cell->setCaption(text);
-    if (written)
+    if (written) {
         MarkWritten(cell);
+        announce(cell->label() ? cell->label()->text() + u' ' + text : text);
+    }
 }
 
 void TForm1::AppendToLastLine(TMemo *screen, const QString &text)
@@ -325,6 +330,7 @@ void TForm1::ExecuteStep()
         SetRowTextColor(7, clGreen, twoDigit ? BranchRuns : BranchSkipped);
         SetRowTextColor(8, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
         SetRowTextColor(9, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
+        announce(twoDigit ? ConditionHolds : ConditionFails);
         ReArm();
         break;
     }

@@ -63,3 +63,5 @@ public:
 // Tells a listening screen reader of a change on `widget`.
 void NotifyAccessible(QWidget *widget, QAccessible::Event event);
 void NotifyTextChanged(QWidget *widget, const QString &before, const QString &after);
+// A caption changed from `before`: the text, and the name unless a label names the control.
+void NotifyCaptionChanged(TControl *control, const QString &before);

@@ -278,6 +278,13 @@ void NotifyTextChanged(QWidget *widget, const QString &before, const QString &af
     QAccessible::updateAccessibility(&notice);
 }
 
+void NotifyCaptionChanged(TControl *control, const QString &before)
+{
+    if (!control->label())
+        NotifyAccessible(control, QAccessible::NameChanged);
+    NotifyTextChanged(control, before, control->text());
+}
+
 ControlAccessible::ControlAccessible(TControl *control, QAccessible::Role role, const QString &name)
     : QAccessibleWidget(control, role, name)
 {

@@ -5,8 +5,10 @@
 #include "platform/paint.h"
 
 #include <QGuiApplication>
+#include <QAccessibleWidget>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +18,49 @@ TForm::TForm() : TControl(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QWidget::setFont(TFont{}.toQFont());
     setColor(clBtnFace);
+}
+
+namespace {
+
+// Says what it is named when it appears: a notification a screen reader
+// speaks at once. It has no size and draws nothing.
+class Announcer : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+QAccessibleInterface *AnnouncerFactory(const QString &, QObject *object)
+{
+    if (auto *announcer = dynamic_cast<Announcer *>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+void TForm::announce(const QString &text)
+{
+    if (!QAccessible::isActive() || text.trimmed().isEmpty())
+        return;
+    if (m_announced.isEmpty())
+        QTimer::singleShot(0, this, [this] { sayAnnounced(); });
+    m_announced.append(text.trimmed());
+}
+
+// A screen reader reads the notification's name when it gets to the event,
+// so one notification carries all that was announced.
+void TForm::sayAnnounced()
+{
+    if (!m_announcer) {
+        static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
+        Q_UNUSED(factoryInstalled);
+        m_announcer = new Announcer(this);
+        m_announcer->setGeometry(0, 0, 0, 0);
+    }
+    m_announcer->hide();
+    m_announcer->setAccessibleName(m_announced.join(u". "_qs));
+    m_announced.clear();
+    m_announcer->show();
 }
 
 // A window named by its caption.

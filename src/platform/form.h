@@ -20,10 +20,17 @@ public:
     void setActiveControl(TControl *control);
 
     QAccessibleInterface *createAccessible() override;
+    // Has a listening screen reader say `text` now, wherever the focus is.
+    // What one event announces is said together, in order.
+    void announce(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool m_placed = false;
+    void sayAnnounced();
+
+    QWidget *m_announcer = nullptr;
+    QStringList m_announced;
 };

@@ -35,8 +35,7 @@ void TLabel::setCaption(const QString &caption)
     const QString before = m_caption;
     m_caption = caption;
     update();
-    NotifyAccessible(this, QAccessible::NameChanged);
-    NotifyTextChanged(this, before, caption);
+    NotifyCaptionChanged(this, before);
     if (m_focusControl)
         m_focusControl->setLabel(this);
 }

@@ -1,5 +1,7 @@
 #include "platform/memo.h"
 
+#include "platform/form.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -52,6 +54,8 @@ void TMemo::add(const QString &line)
 {
     m_lines.append(line);
     render();
+    if (auto *form = dynamic_cast<TForm *>(window()); form && m_live)
+        form->announce(line);
 }
 
 QString TMemo::line(int index) const

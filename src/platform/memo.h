@@ -16,6 +16,8 @@ public:
     void setReadOnly(bool on);
     void setScrollBars(TScrollStyle bars);
     void setWordWrap(bool on);
+    // A screen reader says each line added, wherever the focus is.
+    void setLive(bool on) { m_live = on; }
 
     // The memo's lines: logical lines, however they are wrapped on screen.
     void clear();
@@ -42,4 +44,5 @@ private:
 
     QPlainTextEdit *m_edit;
     QStringList m_lines;
+    bool m_live = false;
 };

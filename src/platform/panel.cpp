@@ -57,9 +57,7 @@ void TPanel::setCaption(const QString &caption)
     const QString before = m_caption;
     m_caption = caption;
     update();
-    if (!label())
-        NotifyAccessible(this, QAccessible::NameChanged);
-    NotifyTextChanged(this, before, caption);
+    NotifyCaptionChanged(this, before);
 }
 
 QAccessibleInterface *TPanel::createAccessible()

@@ -165,6 +165,7 @@ def press(root, name):
 
 events = []     # since the last step
 heard = []      # the whole run, for --dump
+said = []       # notifications shown since the last step: what a screen reader says at once
 
 
 def on_event(event):
@@ -185,6 +186,8 @@ def on_event(event):
         except Exception:
             detail = ""
     events.append((event.type, who, detail))
+    if event.type == "object:state-changed:showing" and event.detail1 and who.startswith("notification"):
+        said.append(source.name)
     heard.append(f"{event.type} {who} {detail}".rstrip())
 
 
@@ -195,6 +198,7 @@ EVENT_TYPES = [
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
     "object:state-changed:sensitive",
+    "object:state-changed:showing",
     "window:create",
 ]
 
@@ -342,17 +346,23 @@ def run(process, directory):
         marked = [i + 1 for i, r in enumerate(rows) if r.getState().contains(pyatspi.STATE_SELECTED)]
         return marked[0] if len(marked) == 1 else (0 if not marked else marked)
 
+    def says(words, what):
+        check(pump(3, lambda: words in said), f"{what}: a notification says {words!r} (said: {said!r})")
+
     # ------------------------------------------------ Start
     events.clear()
+    said.clear()
     press(app, "Start")
     check(pump(5, lambda: selected_row() == 4), "after Start row 4 is the selected item")
     check(pump(3, lambda: any(t == "object:state-changed:selected" and w.endswith(repr(LISTING[3]))
                                 and d == "1" for t, w, d in events)),
           "and its selected state was announced")
+    says("write('Введите x: ');. Введите x:", "Start")
     print(dump(app, "after Start", directory))
 
     # ------------------------------------------------ the read
     events.clear()
+    said.clear()
     press(app, "Next")
     dialog_found = []
     pump(10, lambda: dialog_found.append(find(app, "dialog", PROMPT_TITLE)) or dialog_found[-1] is not None)
@@ -372,10 +382,12 @@ def run(process, directory):
               for t, w, d in events), "the cell announced its new text")
     check(any(t == "object:property-change:accessible-description" and w == "text 'X:'" for t, w, d in events),
           "and its new description")
+    says("X: 42", "the read")
     print(dump(app, "after the read", directory))
 
     # ------------------------------------------------ the if
     events.clear()
+    said.clear()
     press(app, "Next")
     check(pump(5, lambda: selected_row() == 6), "after Next row 6 (the if) is selected")
     pump(0.5)
@@ -390,6 +402,7 @@ def run(process, directory):
     check(not any(described[:5]) and not described[9], "the other rows say nothing more")
     check(any(t == "object:property-change:accessible-description" and w.startswith("list item")
               for t, w, d in events), "the rows announced their descriptions")
+    says("if (x >= 10) and (x < 100) then. условие истинно", "the if")
     print(dump(app, "after the if", directory))
 
     # ------------------------------------------------ the verdict and Stop
@@ -398,6 +411,7 @@ def run(process, directory):
     screen = find(app, "text", "Экран:")
     check("Двузначное число" in (text_of(screen) or ""), "the screen reads the verdict")
     events.clear()
+    said.clear()
     press(app, "Stop")
     check(pump(5, lambda: selected_row() == 0), "after Stop no row is selected")
     pump(0.5)
@@ -408,6 +422,7 @@ def run(process, directory):
     check(any(t == "object:state-changed:selected" and w.endswith(repr(LISTING[6])) and d == "0"
               for t, w, d in events), "the deselected row announced it")
     check("Программа закончена..." in (text_of(screen) or ""), "the screen reads the closing line")
+    says("Программа закончена...", "Stop")
     print(dump(app, "after Stop", directory))
     check(process.poll() is None, "the program is still running")
     if directory:
