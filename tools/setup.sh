@@ -11,6 +11,7 @@ packages=(
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
     at-spi2-core python3-pyatspi dbus libglib2.0-bin
+    qt6-wayland weston dbus-daemon
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
