@@ -9,6 +9,6 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     // The window itself is the taskbar entry; no separate application title.
     TForm1 Form1;
-    Form1.show();
+    application.showMainWindow(Form1);
     return application.exec();
 }

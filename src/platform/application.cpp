@@ -1,8 +1,10 @@
 #include "platform/application.h"
 
 #include "platform/font.h"
+#include "version.h"
 
 #include <QStyle>
+#include <QWidget>
 #include <QStyleFactory>
 
 #ifdef IFLESSON_FONTCONFIG
@@ -69,12 +71,27 @@ TApplication::TApplication(int &argc, char **argv)
 {
     qInstallMessageHandler(nullptr);
     waitForFontConfig();
-    setApplicationName(QStringLiteral("if-lesson"));
-    setApplicationVersion(QStringLiteral("1.0.0"));
+    setApplicationName(QStringLiteral(IFLESSON_NAME));
+    setApplicationVersion(QStringLiteral(IFLESSON_VERSION));
+    // The desktop entry's id: on Wayland it is the window's app_id, by which
+    // the dock finds the entry and its icon.
+    setDesktopFileName(QStringLiteral(IFLESSON_APP_ID));
     // The same look and colours on every desktop the lesson is shown on.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setPalette(style()->standardPalette());
     // What names no face of its own (the prompt, a message box, an editor's
     // empty page) uses the dialog face too: no other face to load at start.
     setFont(TFont{}.toQFont());
+}
+
+void TApplication::showMainWindow(QWidget &window)
+{
+    // On X11 the dock matches the window to its entry by the class part of
+    // WM_CLASS, which the toolkit takes from the application name when it
+    // makes the first window. The name is the entry's id just for that
+    // moment; elsewhere (a message box's title) the program is if-lesson.
+    const QString name = applicationName();
+    setApplicationName(desktopFileName());
+    window.show();
+    setApplicationName(name);
 }

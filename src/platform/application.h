@@ -26,4 +26,7 @@ public:
 
     // False, after printing why, when no window can be opened here.
     static bool displayAvailable();
+
+    // Shows the program's first window, known to the desktop by the entry's id.
+    void showMainWindow(QWidget &window);
 };
