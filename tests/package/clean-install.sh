@@ -95,7 +95,9 @@ apt_install install-minimal.log --no-install-recommends "./tmp/$(basename "$deb"
 
 # The window as the root's program draws it on this X server.
 shoot() { # name
-    in_root HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" ${xauth:+XAUTHORITY=$xauth} \
+    # chroot itself in the background, not a function's subshell: its pid is
+    # the program's, and killing it ends the program.
+    chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" ${xauth:+XAUTHORITY=$xauth} \
         /usr/bin/if-lesson >"$out/$1.log" 2>&1 &
     pid=$!
     local id
@@ -129,15 +131,36 @@ fi
 step "screenshot with the Recommends"
 shoot recommended
 
-size=$(identify -format '%w %h' "$out/minimal.png")
-[ "$size" = "$(identify -format '%w %h' "$out/recommended.png")" ] \
-    || fail "window sizes differ: $size and $(identify -format '%w %h' "$out/recommended.png")"
-set +e
-differ=$(compare -metric AE "$out/minimal.png" "$out/recommended.png" "$out/difference.png" 2>&1)
-set -e
-read -r w h <<<"$size"
-echo "$differ" | grep -Eq '^[0-9]+$' || fail "compare: $differ"
-awk -v d="$differ" -v n=$((w * h)) 'BEGIN { printf "window %s pixels, %d differ: %.1f %% equal\n", n, d, 100 * (n - d) / n }' \
-    | tee "$out/result.txt"
+# Share of the window's pixels that equal the minimal install's.
+compare_with_minimal() { # name
+    local size w h differ
+    size=$(identify -format '%w %h' "$out/minimal.png")
+    [ "$size" = "$(identify -format '%w %h' "$out/$1.png")" ] \
+        || fail "window sizes differ: $size and $(identify -format '%w %h' "$out/$1.png")"
+    differ=$(compare -metric AE "$out/minimal.png" "$out/$1.png" "$out/difference-$1.png" 2>&1) || true
+    echo "$differ" | grep -Eq '^[0-9]+$' || fail "compare: $differ"
+    read -r w h <<<"$size"
+    awk -v what="$1" -v d="$differ" -v n=$((w * h)) \
+        'BEGIN { printf "minimal against %s: %d of %d pixels differ, %.1f %% equal\n", what, d, n, 100 * (n - d) / n }' \
+        | tee -a "$out/result.txt"
+    [ "$differ" -eq 0 ] || failed="$failed $1"
+}
+: >"$out/result.txt"
+failed=
+compare_with_minimal recommended
+
+# A desktop has more: what the libraries themselves recommend (the toolkit's
+# desktop theme and translations, ...) and DejaVu, the system's default face.
+# The window must not change with them either.
+extras=$(in_root dpkg-query -W -f='${Recommends}\n' | sed -E 's/\([^)]*\)//g; s/\|[^,]*//g' | tr ', ' '\n\n' |
+    grep -v '^$' | sort -u | while read -r p; do
+        in_root dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || echo "$p"
+    done | tr '\n' ' ')
+step "apt-get install what the installed packages recommend, and fonts-dejavu-core: $extras"
+# shellcheck disable=SC2086 # one word per package
+apt_install install-desktop.log $extras fonts-dejavu-core
+step "screenshot on a desktop's set of packages"
+shoot desktop
+compare_with_minimal desktop
 step "done"
-[ "$differ" -eq 0 ] || fail "the minimal install draws a different window (see $out/difference.png)"
+[ -z "$failed" ] || fail "the minimal install draws a different window than with:$failed (see $out/difference-*.png)"
