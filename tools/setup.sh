@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core fonts-liberation
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
+    lintian man-db debootstrap debian-archive-keyring
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
