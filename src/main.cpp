@@ -4,11 +4,20 @@
 
 int main(int argc, char *argv[])
 {
-    if (!TApplication::displayAvailable())
+    // Read before the display is opened: the help, the version and a usage
+    // error need none.
+    const TCommandLine options = TApplication::readCommandLine(argc, argv);
+    if (options.exitCode)
+        return *options.exitCode;
+    if (!TApplication::displayAvailable(options))
         return 1;
+    if (options.scale > 0)
+        TApplication::setScaleFactor(options.scale);
     TApplication application(argc, argv);
     // The window itself is the taskbar entry; no separate application title.
     TForm1 Form1;
+    if (options.pace > 0)
+        Form1.Timer1->setInterval(options.pace);
     application.showMainWindow(Form1);
     return application.exec();
 }

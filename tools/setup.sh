@@ -11,6 +11,7 @@ packages=(
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
     lintian man-db debootstrap debian-archive-keyring
+    qt6-wayland weston dbus-daemon at-spi2-core python3-pyatspi libglib2.0-bin
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 

@@ -3,14 +3,16 @@
 # once, then one statement a second; the time the prompt is open does not
 # count. Then Pause in a run by hand: the next statement a second after Next
 # is disabled. The listing rows, the memory cell and Next's picture are
-# polled about every 20 ms.
-#   auto_pace.sh path/to/if-lesson
+# polled about every 20 ms. With a pace given, the program runs with
+# --pace PACE and every one second above is PACE ms instead.
+#   auto_pace.sh path/to/if-lesson [PACE]
 . "$(dirname "$0")/lib.sh"
 
-tolerance=150   # ms either side of the second
+pace=${1:-1000}
+tolerance=150   # ms either side of the pace
 
 start_desktop
-start_app
+if [ -n "${1:-}" ]; then start_app --pace "$pace"; else start_app; fi
 
 points=()
 for n in {1..10}; do points+=("470,$((66 + 29 * (n - 1)))"); done
@@ -87,10 +89,10 @@ done
 failed=
 interval() {   # name from to
     local ms=$((first[$3] - first[$2]))
-    if [ "$ms" -ge $((1000 - tolerance)) ] && [ "$ms" -le $((1000 + tolerance)) ]; then
+    if [ "$ms" -ge $((pace - tolerance)) ] && [ "$ms" -le $((pace + tolerance)) ]; then
         note "ok: $1: $ms ms"
     else
-        note "WRONG: $1: $ms ms, not 1000 ± $tolerance ms"
+        note "WRONG: $1: $ms ms, not $pace ± $tolerance ms"
         failed=1
     fi
 }
@@ -105,5 +107,5 @@ interval "answer -> if (cell written -> row 6)" written row6
 interval "if -> then (row 6 -> 7)" row6 row7
 interval "then -> end (row 7 -> at rest)" row7 end
 interval "Pause by hand -> readln (Next disabled -> row 5)" next_off paused_row5
-[ -z "$failed" ] || fail "the automatic run does not keep to one statement a second"
-echo "PASS: one statement a second"
+[ -z "$failed" ] || fail "the automatic run does not keep to one statement every $pace ms"
+echo "PASS: one statement every $pace ms"

@@ -82,12 +82,13 @@ need_tools() {
     done
 }
 
-# Starts a private X server on the first free display, then openbox.
+# Starts a private X server on the first free display (E2E_SCREEN: its size,
+# 1280x1024x24 unless set), then openbox.
 start_desktop() {
     command -v "$E2E_PYTHON" >/dev/null 2>&1 || skip "no Python 3 interpreter ('$E2E_PYTHON') to read the window's pixels with"
     need_tools Xvfb openbox xdotool xprop xwininfo xdpyinfo xclip timeout cmp
     local i display=
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     for i in $(seq 100); do
