@@ -93,6 +93,14 @@ manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/if-lesson.1.gz"
 for option in --help --version --scale --pace DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 'EXIT STATUS'; do
     printf '%s' "$manual" | grep -q -- "$option" || fail "the manual page does not mention $option"
 done
+# ... and every option the program itself lists, and the program is of the
+# package's version.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/if-lesson" --help) || fail "--help failed"
+for option in $(printf '%s\n' "$help" | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+    printf '%s' "$manual" | grep -q -- "$option" || fail "the manual page does not document $option"
+done
+shown=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/if-lesson" --version) || fail "--version failed"
+[ "$shown" = "if-lesson $version" ] || fail "the program says '$shown', the package is $version"
 
 # The unpacked program starts and keeps running (offscreen, no display needed).
 set +e
