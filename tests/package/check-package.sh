@@ -22,9 +22,9 @@ field() { printf '%s\n' "$info" | sed -n "s/^ $1: //p"; }
 depends=$(field Depends)
 # The libraries the binary links, and what the window needs to look right.
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
-    printf '%s' "$depends" | grep -q "\b$dep\b" || fail "Depends lacks $dep: $depends"
+    grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-printf '%s' "$(field Recommends)" | grep -q '\bqt6-wayland\b' || fail "Recommends lacks qt6-wayland: $(field Recommends)"
+grep -q '\bqt6-wayland\b' <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 id=io.github.iflesson.if_lesson
 expected="./usr/bin/if-lesson
@@ -82,22 +82,22 @@ key Actions | grep -q '\bprojector;' || fail "the entry does not list its projec
 # and the changelog's.
 version=$(field Version)
 grep -q "<release version=\"$version\"" "$metainfo" || fail "AppStream release is not $version"
-zcat "$root/usr/share/man/man1/if-lesson.1.gz" | grep -q "^\.TH IF-LESSON 1 \"[0-9-]*\" \"if-lesson $version\"" \
+grep -q "^\.TH IF-LESSON 1 \"[0-9-]*\" \"if-lesson $version\"" <<<"$(zcat "$root/usr/share/man/man1/if-lesson.1.gz")" \
     || fail "manual page is not of $version"
-zcat "$root/usr/share/doc/if-lesson/changelog.gz" | head -n 1 | grep -q "^if-lesson ($version) " \
+grep -q "^if-lesson ($version) " <<<"$(zcat "$root/usr/share/doc/if-lesson/changelog.gz" | sed -n 1p)" \
     || fail "changelog's top entry is not $version"
 head -n 1 "$root/usr/share/doc/if-lesson/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "copyright file is not machine-readable"
 # The manual page documents the options the program takes.
 manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/if-lesson.1.gz" 2>&1) || fail "man: $manual"
 for option in --help --version --scale --pace DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 'EXIT STATUS'; do
-    printf '%s' "$manual" | grep -q -- "$option" || fail "the manual page does not mention $option"
+    grep -q -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
 done
 # ... and every option the program itself lists, and the program is of the
 # package's version.
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/if-lesson" --help) || fail "--help failed"
 for option in $(printf '%s\n' "$help" | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
-    printf '%s' "$manual" | grep -q -- "$option" || fail "the manual page does not document $option"
+    grep -q -- "$option" <<<"$manual" || fail "the manual page does not document $option"
 done
 shown=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/if-lesson" --version) || fail "--version failed"
 [ "$shown" = "if-lesson $version" ] || fail "the program says '$shown', the package is $version"

@@ -115,6 +115,12 @@ shoot() { # name
         [ "$ae" = 0 ] && [ "$(identify -format '%k' "$out/$1.png")" -gt 1 ] && break
         [ "$n" -lt 40 ] || fail "$1: the window did not settle"
     done
+    # The installed entry names the window's class, for the dock to match them.
+    local class wanted
+    class=$(xprop -id "$id" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
+    echo "$1: WM_CLASS class '$class', installed entry's StartupWMClass '$wanted'" | tee -a "$out/wm-class.txt"
+    [ -n "$class" ] && [ "$class" = "$wanted" ] || fail "$1: the window's class is not the installed entry's StartupWMClass"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
