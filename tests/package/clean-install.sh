@@ -45,7 +45,7 @@ mirror() {
 url=$(mirror | head -n 1)
 [ -n "$url" ] || fail "no bookworm source in this machine's apt configuration"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/if-lesson-clean.XXXXXX")
+work=$(mktemp -d -t if-lesson-clean.XXXXXX)
 root=$work/root
 pid=
 cleanup() {
@@ -75,11 +75,10 @@ mount --bind /dev/pts "$root/dev/pts"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-cp "$deb" "$root/tmp/"
-xauth=
+# The package and the X server's cookie go to root's home in the root.
+cp "$deb" "$root/root/"
 if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
-    cp "$XAUTHORITY" "$root/tmp/xauthority"
-    xauth=/tmp/xauthority
+    cp "$XAUTHORITY" "$root/root/.Xauthority"
 fi
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
@@ -91,13 +90,13 @@ apt_install() { # log, apt-get arguments...
 
 step "apt-get install --no-install-recommends ./$(basename "$deb")"
 in_root apt-get update >"$out/apt-update.log" 2>&1 || { cat "$out/apt-update.log"; fail "apt-get update"; }
-apt_install install-minimal.log --no-install-recommends "./tmp/$(basename "$deb")"
+apt_install install-minimal.log --no-install-recommends "/root/$(basename "$deb")"
 
 # The window as the root's program draws it on this X server.
 shoot() { # name
     # chroot itself in the background, not a function's subshell: its pid is
     # the program's, and killing it ends the program.
-    chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" ${xauth:+XAUTHORITY=$xauth} \
+    chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" \
         /usr/bin/if-lesson >"$out/$1.log" 2>&1 &
     pid=$!
     local id
