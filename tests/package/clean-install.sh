@@ -119,11 +119,14 @@ shoot() { # name
     class=$(xprop -id "$id" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
     wanted=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
     echo "$1: WM_CLASS class '$class', installed entry's StartupWMClass '$wanted'" | tee -a "$out/wm-class.txt"
-    [ -n "$class" ] && [ "$class" = "$wanted" ] || fail "$1: the window's class is not the installed entry's StartupWMClass"
+    [ -n "$class" ] && [ "$class" = "$wanted" ] || failed="$failed $1's-window-class"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=
 }
+: >"$out/result.txt"
+: >"$out/wm-class.txt"
+failed=
 step "screenshot of the minimal install"
 shoot minimal
 
@@ -150,8 +153,6 @@ compare_with_minimal() { # name
         | tee -a "$out/result.txt"
     [ "$differ" -eq 0 ] || failed="$failed $1"
 }
-: >"$out/result.txt"
-failed=
 compare_with_minimal recommended
 
 # A desktop has more: what the libraries themselves recommend (the toolkit's
@@ -168,4 +169,4 @@ step "screenshot on a desktop's set of packages"
 shoot desktop
 compare_with_minimal desktop
 step "done"
-[ -z "$failed" ] || fail "the minimal install draws a different window than with:$failed (see $out/difference-*.png)"
+[ -z "$failed" ] || fail "differences:$failed (see $out/result.txt, wm-class.txt, difference-*.png)"
