@@ -10,6 +10,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's texts are Cyrillic; these faces show them at the layout's metrics.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# What the window needs to look right goes beside the libraries that the binary
+# links: the faces the layout is drawn with (Liberation Sans and Mono stand in
+# for Tahoma and Courier New, at the layout's metrics, with Cyrillic). The X11
+# platform plugin comes with libqt6gui6 itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Only adds something: the window native on a Wayland desktop, not through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -10,8 +10,9 @@ packages=(
     fonts-dejavu-core fonts-liberation
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
     desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64
-    at-spi2-core python3-pyatspi dbus libglib2.0-bin
-    qt6-wayland weston dbus-daemon
+    at-spi2-core python3-pyatspi dbus dbus-daemon libglib2.0-bin
+    qt6-wayland weston
+    lintian man-db debootstrap debian-archive-keyring
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
