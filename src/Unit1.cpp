@@ -3,6 +3,8 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 
+#include "version.h"
+
 namespace {
 
 constexpr TColor NumberColor = RGB(233, 233, 233);
@@ -127,7 +129,7 @@ void TForm1::CreateControls(const QStringList &listing)
     Label9->setBounds(715, 25, 180, 13);
     Label9->setAnchors(akRight | akBottom);
     Label9->setAlignment(Qt::AlignRight);
-    Label9->setCaption(u"if-lesson 1.0, урок информатики"_qs);
+    Label9->setCaption(u"if-lesson " IFLESSON_SHORT_VERSION ", урок информатики"_qs);
     Label9->setTransparent(true);
 
     Panel8 = Docked(new TPanel(TabSheet1), TAlign::Left, 481);
