@@ -15,6 +15,12 @@ if command -v orca >/dev/null; then
 fi
 "$@"
 status=$?
-[ -n "$orca" ] && { kill "$orca" 2>/dev/null; wait "$orca" 2>/dev/null; }
+if [ -n "$orca" ]; then
+    # Orca can sit out a polite request to stop.
+    kill "$orca" 2>/dev/null
+    for _ in $(seq 30); do kill -0 "$orca" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$orca" 2>/dev/null
+    wait "$orca" 2>/dev/null
+fi
 rm -rf "$home"
 exit "$status"
