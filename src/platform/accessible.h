@@ -64,5 +64,7 @@ public:
 // Tells a listening screen reader of a change on `widget`.
 void NotifyAccessible(QWidget *widget, QAccessible::Event event);
 void NotifyTextChanged(QWidget *widget, const QString &before, const QString &after);
-// A caption changed from `before`: the text, and the name unless a label names the control.
-void NotifyCaptionChanged(TControl *control, const QString &before);
+// Sets a control's caption to `next`, redraws it and tells a listening screen
+// reader (the text, and the name unless a label names the control). False when
+// the caption was already `next`.
+bool ChangeCaption(TControl *control, QString &caption, const QString &next);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <exception>
+#include <utility>
 
 void ShowErrorMessage(const QString &text)
 {
@@ -279,11 +280,16 @@ void NotifyTextChanged(QWidget *widget, const QString &before, const QString &af
     QAccessible::updateAccessibility(&notice);
 }
 
-void NotifyCaptionChanged(TControl *control, const QString &before)
+bool ChangeCaption(TControl *control, QString &caption, const QString &next)
 {
+    if (caption == next)
+        return false;
+    const QString before = std::exchange(caption, next);
+    control->update();
     if (!control->label())
         NotifyAccessible(control, QAccessible::NameChanged);
-    NotifyTextChanged(control, before, control->text());
+    NotifyTextChanged(control, before, next);
+    return true;
 }
 
 ControlAccessible::ControlAccessible(TControl *control, QAccessible::Role role, const QString &name)

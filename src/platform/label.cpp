@@ -32,13 +32,8 @@ public:
 
 void TLabel::setCaption(const QString &caption)
 {
-    if (caption == m_caption)
-        return;
-    const QString before = m_caption;
-    m_caption = caption;
-    update();
-    NotifyCaptionChanged(this, before);
-    if (m_focusControl)
+    // The control it names takes the new words as its name.
+    if (ChangeCaption(this, m_caption, caption) && m_focusControl)
         m_focusControl->setLabel(this);
 }
 

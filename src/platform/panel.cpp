@@ -52,12 +52,7 @@ public:
 
 void TPanel::setCaption(const QString &caption)
 {
-    if (caption == m_caption)
-        return;
-    const QString before = m_caption;
-    m_caption = caption;
-    update();
-    NotifyCaptionChanged(this, before);
+    ChangeCaption(this, m_caption, caption);
 }
 
 QAccessibleInterface *TPanel::createAccessible()
