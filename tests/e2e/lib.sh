@@ -127,14 +127,7 @@ start_app() {
     WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
     [ -n "$WID" ] || fail "no window titled '$E2E_TITLE' within 10 s"
     start_look
-    # The idle memory cell shows once the window has painted.
-    local i
-    for i in $(seq 100); do
-        look px:635,130
-        [ "${LOOK[0]}" = 255,255,220 ] && break
-        sleep 0.1
-    done
-    [ "${LOOK[0]}" = 255,255,220 ] || fail "the window did not paint its idle memory cell within 10 s (${LOOK[0]})"
+    wait_idle_cell 635,130
     wait_focus "$WID" || fail "the window did not get the keyboard focus"
 }
 
@@ -456,4 +449,16 @@ expect_screen() {
     got=$(cat "$E2E_TMP/screen.txt")
     [ "$got" = "$1" ] || fail "the screen shows '${got//$'\n'/\\n}', expected '${1//$'\n'/\\n}'"
     note "ok: screen '${1//$'\n'/\\n}'"
+}
+
+# Waits up to 10 s until the window has painted: the idle memory cell's pale
+# yellow shows at the pixel X,Y.
+wait_idle_cell() {
+    local i
+    for i in $(seq 100); do
+        look "px:$1"
+        [ "${LOOK[0]}" = 255,255,220 ] && return 0
+        sleep 0.1
+    done
+    fail "the window did not paint its idle memory cell within 10 s (${LOOK[0]} at $1)"
 }

@@ -26,12 +26,7 @@ note "ok: the client area is $size"
 
 # Painted once the memory cell shows its idle colour (client 635,130 at 1x).
 start_look
-for i in $(seq 100); do
-    look px:1270,260
-    [ "${LOOK[0]}" = 255,255,220 ] && break
-    sleep 0.1
-done
-[ "${LOOK[0]}" = 255,255,220 ] || fail "the enlarged window did not paint its memory cell (${LOOK[0]})"
+wait_idle_cell 1270,260
 need_tools import
 import -window "$WID" -depth 8 "ppm:$E2E_TMP/window.ppm" 2>/dev/null || fail "could not save the window's picture"
 
