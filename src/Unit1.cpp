@@ -7,19 +7,21 @@
 
 namespace {
 
-constexpr TColor NumberColor = RGB(233, 233, 233);
-constexpr TColor ReadColor = RGB(255, 194, 128);
+constexpr TColor NumberColor = Rgb(233, 233, 233);
+constexpr TColor ReadColor = Rgb(255, 194, 128);
 
-// What the colours say, in words for a screen reader.
-const QString JustWritten = u"только что записано"_qs;
-const QString JustRead = u"только что прочитано"_qs;
-const QString NotAccessed = u"нет обращения"_qs;
-const QString ConditionHolds = u"условие истинно"_qs;
-const QString ConditionFails = u"условие ложно"_qs;
-const QString BranchRuns = u"эта ветвь выполняется"_qs;
-const QString BranchSkipped = u"эта ветвь пропускается"_qs;
+// In words for a screen reader: how x was last used, whether the condition
+// holds, and which branch runs. The branch rows keep their colours while
+// their words change with the outcome.
+const String JustWritten = u"только что записано";
+const String JustRead = u"только что прочитано";
+const String NotAccessed = u"нет обращения";
+const String ConditionHolds = u"условие истинно";
+const String ConditionFails = u"условие ложно";
+const String BranchRuns = u"эта ветвь выполняется";
+const String BranchSkipped = u"эта ветвь пропускается";
 
-TFont Face(const QString &name, int height, bool bold = false, TColor color = clWindowText)
+TFont Face(const String &name, int height, bool bold = false, TColor color = clWindowText)
 {
     return TFont{name, height, bold, color};
 }
@@ -44,10 +46,10 @@ TPanel *WhitePanel(TControl *parent, TAlign align, int width = 0)
     return panel;
 }
 
-TLabel *DisabledCaption(TControl *parent, const QString &caption)
+TLabel *DisabledCaption(TControl *parent, const String &caption)
 {
     auto *label = new TLabel(parent);
-    label->setControlFont(Face(u"Tahoma"_qs, 19, false, clSilver));
+    label->setControlFont(Face(u"Tahoma", 19, false, clSilver));
     label->setCaption(caption);
     label->setTransparent(true);
     label->setAlignMargins(3, 1, 1, 1);
@@ -56,36 +58,36 @@ TLabel *DisabledCaption(TControl *parent, const QString &caption)
     return label;
 }
 
-TBitBtn *BarButton(TControl *bar, int left, int width, const QString &caption, const QString &glyph,
+TBitBtn *BarButton(TControl *bar, int left, int width, const String &caption, const String &glyph,
                    int tabOrder)
 {
     auto *button = new TBitBtn(bar);
     button->setBounds(left, 1, width, 40);
     button->setCaption(caption);
-    button->setGlyph(u":/glyphs/"_qs + glyph + u".bmp"_qs);
+    button->setGlyph(glyph);
     button->setTabOrder(tabOrder);
     return button;
 }
 
 } // namespace
 
-QStringList TForm1::LessonListing()
+TStrings TForm1::LessonListing()
 {
     return {
-        u"program lab;"_qs,
-        u"var x: integer;"_qs,
-        u"begin"_qs,
-        u"  write('Введите x: ');"_qs,
-        u"  readln(x);"_qs,
-        u"  if (x >= 10) and (x < 100) then"_qs,
-        u"    writeln('Двузначное число')"_qs,
-        u"  else "_qs,
-        u"    writeln('Не двузначное число');    "_qs,
-        u"end."_qs,
+        u"program lab;",
+        u"var x: integer;",
+        u"begin",
+        u"  write('Введите x: ');",
+        u"  readln(x);",
+        u"  if (x >= 10) and (x < 100) then",
+        u"    writeln('Двузначное число')",
+        u"  else ",
+        u"    writeln('Не двузначное число');    ",
+        u"end.",
     };
 }
 
-TForm1::TForm1(const QStringList &listing)
+TForm1::TForm1(const TStrings &listing)
 {
     CreateControls(listing);
     bbStart->OnClick = [this](TObject *sender) { bbStartClick(sender); };
@@ -99,37 +101,36 @@ TForm1::TForm1(const QStringList &listing)
     setActiveControl(PageControl1);
 }
 
-void TForm1::CreateControls(const QStringList &listing)
+void TForm1::CreateControls(const TStrings &listing)
 {
-    setCaption(u"Условный оператор. Двузначное ли число?"_qs);
-    setIcon({u":/icons/icon-16.png"_qs, u":/icons/icon-24.png"_qs, u":/icons/icon-32.png"_qs,
-             u":/icons/icon-48.png"_qs});
+    setCaption(u"Условный оператор. Двузначное ли число?");
+    setIcon(u"icon");
     setClientSize(906, 541);
 
     PageControl1 = Docked(new TPageControl(this), TAlign::Client);
-    TabSheet1 = new TTabSheet(PageControl1, u"Демонстрация"_qs);
+    TabSheet1 = new TTabSheet(PageControl1, u"Демонстрация");
 
     Panel7 = Docked(new TPanel(TabSheet1), TAlign::Top, 27);
     Panel7->setParentBackground(true);
     Panel7->setTabOrder(2);
     Label4 = Docked(new TLabel(Panel7), TAlign::Client);
-    Label4->setCaption(u"Задание: определить является ли число двузначным."_qs);
-    Label4->setAlignment(Qt::AlignHCenter);
+    Label4->setCaption(u"Задание: определить является ли число двузначным.");
+    Label4->setAlignment(TAlignment::Center);
     Label4->setTransparent(true);
 
     Panel6 = Docked(new TPanel(TabSheet1), TAlign::Bottom, 42);
     Panel6->setParentBackground(true);
     Panel6->setTabOrder(1);
-    bbStart = BarButton(Panel6, 0, 81, u"Start"_qs, u"start"_qs, 0);
-    bbNext = BarButton(Panel6, 81, 75, u"Next"_qs, u"next"_qs, 1);
-    bbStop = BarButton(Panel6, 156, 75, u"Stop"_qs, u"stop"_qs, 2);
-    bbAuto = BarButton(Panel6, 249, 81, u"Auto"_qs, u"auto"_qs, 3);
-    bbPauseAuto = BarButton(Panel6, 330, 81, u"Pause"_qs, u"pause"_qs, 4);
+    bbStart = BarButton(Panel6, 0, 81, u"Start", u"start", 0);
+    bbNext = BarButton(Panel6, 81, 75, u"Next", u"next", 1);
+    bbStop = BarButton(Panel6, 156, 75, u"Stop", u"stop", 2);
+    bbAuto = BarButton(Panel6, 249, 81, u"Auto", u"auto", 3);
+    bbPauseAuto = BarButton(Panel6, 330, 81, u"Pause", u"pause", 4);
     Label9 = new TLabel(Panel6);
     Label9->setBounds(715, 25, 180, 13);
-    Label9->setAnchors(akRight | akBottom);
-    Label9->setAlignment(Qt::AlignRight);
-    Label9->setCaption(u"if-lesson " IFLESSON_SHORT_VERSION ", урок информатики"_qs);
+    Label9->setAnchors(TAnchor::Right | TAnchor::Bottom);
+    Label9->setAlignment(TAlignment::Right);
+    Label9->setCaption(u"if-lesson " IFLESSON_SHORT_VERSION ", урок информатики");
     Label9->setTransparent(true);
 
     Panel8 = Docked(new TPanel(TabSheet1), TAlign::Left, 481);
@@ -147,12 +148,12 @@ void TForm1::CreateControls(const QStringList &listing)
     Panel2 = Docked(new TPanel(TabSheet1), TAlign::Client);
     Panel2->setTabOrder(0);
     Panel2->setAccessibleRole(TAccessibleRole::Group);
-    Label3 = DisabledCaption(Panel2, u"Память:"_qs);
+    Label3 = DisabledCaption(Panel2, u"Память:");
     Label3->setFocusControl(Panel2);
     Label2 = new TLabel(Panel2);
     Label2->setBounds(147, 37, 25, 29);
-    Label2->setControlFont(Face(u"Tahoma"_qs, 24, true));
-    Label2->setCaption(u"X:"_qs);
+    Label2->setControlFont(Face(u"Tahoma", 24, true));
+    Label2->setCaption(u"X:");
     Label2->setTransparent(true);
     Label2->setEnabled(false);
     z_x = new TPanel(Panel2);
@@ -160,27 +161,27 @@ void TForm1::CreateControls(const QStringList &listing)
     z_x->setSunkenEdge(true);
     z_x->setBorderWidth(1);
     MarkIdle(z_x);
-    z_x->setControlFont(Face(u"Tahoma"_qs, 40, true, clMaroon));
-    z_x->setCaption(u"?!"_qs);
+    z_x->setControlFont(Face(u"Tahoma", 40, true, clMaroon));
+    z_x->setCaption(u"?!");
     z_x->setTabOrder(0);
     Label2->setFocusControl(z_x);
     Panel5 = Docked(new TPanel(Panel2), TAlign::Bottom, 266);
     Panel5->setBevelOuter(TBevel::None);
     Panel5->setParentBackground(true);
     Panel5->setTabOrder(1);
-    Label8 = DisabledCaption(Panel5, u"Экран:"_qs);
+    Label8 = DisabledCaption(Panel5, u"Экран:");
     mOut = Docked(new TMemo(Panel5), TAlign::Client);
     mOut->setColor(clCream);
-    mOut->setControlFont(Face(u"Courier New"_qs, 27, true));
+    mOut->setControlFont(Face(u"Courier New", 27, true));
     mOut->setReadOnly(true);
     mOut->setScrollBars(TScrollStyle::Vertical);
     mOut->setWordWrap(true);
     mOut->setLive(true);
     Label8->setFocusControl(mOut);
 
-    TabSheet2 = new TTabSheet(PageControl1, u"Скопировать текст программы"_qs);
+    TabSheet2 = new TTabSheet(PageControl1, u"Скопировать текст программы");
     Memo1 = Docked(new TMemo(TabSheet2), TAlign::Client);
-    Memo1->setControlFont(Face(u"Tahoma"_qs, 24));
+    Memo1->setControlFont(Face(u"Tahoma", 24));
     Memo1->setReadOnly(true);
     Memo1->setScrollBars(TScrollStyle::Both);
     Memo1->setWordWrap(false);
@@ -211,7 +212,7 @@ void TForm1::BuildCodeView()
         font.color = NumberColor;
         number->setControlFont(font);
         number->setAlign(TAlign::Top);
-        number->setAlignment(Qt::AlignRight);
+        number->setAlignment(TAlignment::Right);
         number->setTransparent(false);
         number->setColor(clWhite);
         number->setCaption(IntToStr(i + 1));
@@ -233,8 +234,8 @@ void TForm1::HighlightLine(int32_t n)
     }
 }
 
-// `meaning` says in words what the colour says.
-void TForm1::SetRowTextColor(int32_t row, TColor color, const QString &meaning)
+// `meaning` tells a screen reader what the row's part in the run is.
+void TForm1::SetRowTextColor(int32_t row, TColor color, const String &meaning)
 {
     if (row < 1 || row > int32_t(ACodeString.size()))
         return;
@@ -282,7 +283,7 @@ void TForm1::MarkWritten(TPanel *cell)
     SetCellState(cell, CellWritten);
 }
 
-void TForm1::ShowValue(TPanel *cell, const QString &text, bool written)
+void TForm1::ShowValue(TPanel *cell, const String &text, bool written)
 {
     cell->setCaption(text);
     if (written) {
@@ -291,7 +292,7 @@ void TForm1::ShowValue(TPanel *cell, const QString &text, bool written)
     }
 }
 
-void TForm1::AppendToLastLine(TMemo *screen, const QString &text)
+void TForm1::AppendToLastLine(TMemo *screen, const String &text)
 {
     const int last = screen->count() - 1;
     if (last < 0) {
@@ -309,13 +310,13 @@ void TForm1::ExecuteStep()
     case 0: // write('Введите x: ')
         HighlightLine(4);
         mOut->clear();
-        mOut->add(u"Введите x: "_qs);
+        mOut->add(u"Введите x: ");
         NextStep = 1;
         ReArm();
         break;
     case 1: { // readln(x)
         HighlightLine(5);
-        const QString typed = ReadX();
+        const String typed = ReadX();
         ShowValue(z_x, IntToStr(x_x), true);
         // The screen echoes what was typed, the cell the number it means.
         AppendToLastLine(mOut, typed);
@@ -338,13 +339,13 @@ void TForm1::ExecuteStep()
     }
     case 10: // then writeln('Двузначное число')
         HighlightLine(7);
-        mOut->add(u"Двузначное число"_qs);
+        mOut->add(u"Двузначное число");
         NextStep = 70;
         ReArm();
         break;
     case 20: // else writeln('Не двузначное число')
         HighlightLine(9);
-        mOut->add(u"Не двузначное число"_qs);
+        mOut->add(u"Не двузначное число");
         NextStep = 70;
         ReArm();
         break;
@@ -357,12 +358,12 @@ void TForm1::ExecuteStep()
 }
 
 // Asks until a number is accepted; returns the accepted text as typed.
-QString TForm1::ReadX()
+String TForm1::ReadX()
 {
     x_x = NoValue;
-    QString value;
+    String value;
     while (x_x == NoValue) {
-        if (InputQuery(u"Ввод целого числа"_qs, u"Введите x: "_qs, value))
+        if (InputQuery(u"Ввод целого числа", u"Введите x: ", value))
             x_x = StrToIntDef(value, NoValue);
     }
     return value;
@@ -389,7 +390,7 @@ void TForm1::FormCreate(TObject *)
 {
     BuildCodeView();
     NextStep = 0;
-    ShowButtons(true, false, false, bbAuto->isEnabled(), false);
+    ShowButtons(true, false, false, bbAuto->enabled(), false);
 }
 
 void TForm1::bbStartClick(TObject *)
@@ -413,11 +414,11 @@ void TForm1::bbStopClick(TObject *)
     NextStep = 0;
     HighlightLine(0);
     ShowButtons(true, false, false, true, false);
-    ShowValue(z_x, u"?!"_qs, false);
+    ShowValue(z_x, u"?!", false);
     MarkIdle(z_x);
     for (int32_t row = 1; row <= int32_t(ACodeString.size()); ++row)
         SetRowTextColor(row, clBlack);
-    mOut->add(u"Программа закончена..."_qs);
+    mOut->add(u"Программа закончена...");
 }
 
 void TForm1::bbAutoClick(TObject *)

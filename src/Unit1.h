@@ -3,8 +3,6 @@
 #include "platform/controls.h"
 #include "platform/timer.h"
 
-#include <QStringList>
-
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +12,9 @@
 class TForm1 : public TForm {
 public:
     // `listing` is the program shown; the lesson's own by default.
-    explicit TForm1(const QStringList &listing = LessonListing());
+    explicit TForm1(const TStrings &listing = LessonListing());
 
-    static QStringList LessonListing();
+    static TStrings LessonListing();
 
     // What x holds while no accepted number has been read yet.
     static constexpr int32_t NoValue = -32001;
@@ -75,14 +73,14 @@ public:
     void MarkRead(TPanel *cell);
     void MarkIdle(TPanel *cell);
     void MarkWritten(TPanel *cell);
-    void ShowValue(TPanel *cell, const QString &text, bool written);
-    void AppendToLastLine(TMemo *screen, const QString &text);
+    void ShowValue(TPanel *cell, const String &text, bool written);
+    void AppendToLastLine(TMemo *screen, const String &text);
 
 private:
-    void CreateControls(const QStringList &listing);
+    void CreateControls(const TStrings &listing);
     void BuildCodeView();
-    QString ReadX();
+    String ReadX();
     void ReArm();
-    void SetRowTextColor(int32_t row, TColor color, const QString &meaning = {});
+    void SetRowTextColor(int32_t row, TColor color, const String &meaning = {});
     void ShowButtons(bool start, bool next, bool stop, bool automatic, bool pause);
 };

@@ -14,10 +14,10 @@ int main(int argc, char *argv[])
     if (options.scale > 0)
         TApplication::setScaleFactor(options.scale);
     TApplication application(argc, argv);
-    // The window itself is the taskbar entry; no separate application title.
+    // The window is its own taskbar button, its caption the button's text.
     TForm1 Form1;
     if (options.pace > 0)
         Form1.Timer1->setInterval(options.pace);
     application.showMainWindow(Form1);
-    return application.exec();
+    return application.run();
 }

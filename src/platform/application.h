@@ -1,51 +1,39 @@
 #pragma once
 
-#include <QApplication>
+#include "platform/commandline.h"
 
-#include <optional>
-#include <thread>
+#include <functional>
+#include <memory>
 
-// What the command line asks of the lesson.
-struct TCommandLine {
-    // Set when there is nothing more to do: the help or the version was
-    // shown, or a usage error reported.
-    std::optional<int> exitCode;
-    double scale = 0; // 0: as the desktop has it
-    int pace = 0;     // the automatic run's interval in ms; 0: the lesson's own
-    // -platform or -display was given: the toolkit is told where to open.
-    bool displayChosen = false;
-};
+class TForm;
 
-// Reads the desktop's font configuration on a second thread. The toolkit reads
-// it on the first use of a font, on the main thread, once it has connected to
-// the display; started before the toolkit, it is ready by then.
-class FontConfigPreload {
-protected:
-    FontConfigPreload();
-    ~FontConfigPreload();
-    // Waits until the configuration is read.
-    void waitForFontConfig();
-
-private:
-    std::thread m_reader;
-};
-
-// The program's application object: one look on every desktop, and a clear
-// one-line message instead of a crash when there is no display to open.
-class TApplication : private FontConfigPreload, public QApplication {
+// The program's application object and its message loop.
+class TApplication {
 public:
     TApplication(int &argc, char **argv);
+    ~TApplication();
 
-    // Reads the program's own options, leaving the toolkit's to it. Needs no
-    // display, so it runs before the application object exists.
+    // Reads the program's own options, leaving the toolkit's to it, and
+    // shows the help, the version or a usage error where this desktop shows
+    // them. Needs no display, so it runs before the application object.
     static TCommandLine readCommandLine(int argc, char **argv);
-    // Enlarges every window by `factor`, as the toolkit's own scale factor
-    // does. Only before the application object exists.
+    // Enlarges every window by `factor`. Only before the application object.
     static void setScaleFactor(double factor);
-
-    // False, after printing why, when no window can be opened here.
+    // False, after saying why, when no window can be opened here.
     static bool displayAvailable(const TCommandLine &options);
 
-    // Shows the program's first window, known to the desktop by the entry's id.
-    void showMainWindow(QWidget &window);
+    // Shows the program's first window, known to the desktop by the program's id.
+    void showMainWindow(TForm &form);
+    // Runs until the last window is closed; the exit status.
+    int run();
+
+    // Handles the events that are waiting, then returns.
+    static void processMessages();
+    // Handles events, timer ticks included, until `done` or `timeoutMs` have
+    // passed; whether `done` came true.
+    static bool processMessagesUntil(const std::function<bool()> &done, int timeoutMs);
+
+private:
+    struct Native;
+    std::unique_ptr<Native> m_native;
 };

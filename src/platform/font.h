@@ -1,26 +1,31 @@
 #pragma once
 
 #include "platform/color.h"
-
-#include <QFont>
-#include <QString>
+#include "platform/types.h"
 
 // A font as the layout names it: a face, a character height in pixels (the em
-// size at 96 dpi), boldness and a text colour. A face that is not installed is
-// replaced by the nearest installed face that shows Cyrillic.
+// height at 96 dpi), boldness and a text colour. A face that is not installed
+// is replaced by the nearest installed face that shows Cyrillic.
 struct TFont {
-    QString name = dialogFace();
+    String name = dialogFace();
     int height = 11;
     bool bold = false;
     TColor color = clWindowText;
 
-    QFont toQFont() const;
     // Height of one line of text, as a label sized to its text uses it.
     int textHeight() const;
 
     // The desktop's default face for dialogs.
-    static QString dialogFace();
+    static String dialogFace();
+
+    friend bool operator==(const TFont &, const TFont &) = default;
 };
 
-// The installed family that stands in for `requested`; resolved once per name.
-QString ResolveFontFamily(const QString &requested);
+// Installed faces that keep a layout drawn for `requested`, best first:
+// metric-compatible faces, then narrow before wide so long lines still fit.
+TStrings FontStandIns(const String &requested);
+
+// Line spacing, in em, of the faces the window was laid out with; 0 for any
+// other. A stand-in face spaces its lines differently; keeping the layout's
+// spacing keeps every row and label where the layout puts it.
+double DesignLineSpacing(const String &requested);

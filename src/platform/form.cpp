@@ -1,134 +1,117 @@
 #include "platform/form.h"
 
-#include "platform/accessible.h"
-
-#include "platform/paint.h"
-
-#include <QGuiApplication>
-#include <QAccessibleWidget>
-#include <QIcon>
-#include <QScreen>
-#include <QTimer>
+#include "platform/native.h"
 
 #include <algorithm>
 #include <climits>
 
 TForm::TForm() : TControl(nullptr)
 {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QWidget::setFont(TFont{}.toQFont());
-    setColor(clBtnFace);
+    attach(native::MakeForm(*this));
 }
 
-namespace {
-
-// Says what it is named when it appears: a notification a screen reader
-// speaks at once. It has no size and draws nothing.
-class Announcer : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-
-QAccessibleInterface *AnnouncerFactory(const QString &, QObject *object)
+TForm::~TForm()
 {
-    if (auto *announcer = dynamic_cast<Announcer *>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
-    return nullptr;
+    // The controls go before the window they stand in.
+    destroyComponents();
 }
 
-} // namespace
-
-void TForm::announce(const QString &text)
+TNativeForm *TForm::nativeForm() const
 {
-    if (!QAccessible::isActive() || text.trimmed().isEmpty())
+    return static_cast<TNativeForm *>(native());
+}
+
+void TForm::setCaption(const String &caption)
+{
+    if (caption == m_caption)
         return;
-    if (m_announced.isEmpty())
-        QTimer::singleShot(0, this, [this] { sayAnnounced(); });
-    m_announced.append(text.trimmed());
-}
-
-// A screen reader reads the notification's name when it gets to the event,
-// so one notification carries all that was announced.
-void TForm::sayAnnounced()
-{
-    if (!m_announcer) {
-        static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
-        Q_UNUSED(factoryInstalled);
-        m_announcer = new Announcer(this);
-        m_announcer->setGeometry(0, 0, 0, 0);
-    }
-    m_announcer->hide();
-    m_announcer->setAccessibleName(m_announced.join(u". "_qs));
-    m_announced.clear();
-    m_announcer->show();
-}
-
-// A window named by its caption.
-QAccessibleInterface *TForm::createAccessible()
-{
-    return new ControlAccessible(this, QAccessible::Window);
-}
-
-void TForm::setCaption(const QString &caption)
-{
-    setWindowTitle(caption);
+    const String before = std::exchange(m_caption, caption);
+    nativeForm()->textChanged(before);
 }
 
 void TForm::setClientSize(int width, int height)
 {
-    setFixedSize(width, height);
-    realign();
+    setBounds(left(), top(), width, height);
+    nativeForm()->clientSizeChanged();
 }
 
-void TForm::setIcon(const QStringList &files)
+void TForm::setIcon(const String &name)
 {
-    QIcon icon;
-    for (const QString &file : files)
-        icon.addPixmap(QPixmap::fromImage(ReadPicture(file)));
-    setWindowIcon(icon);
+    m_icon = name;
+    nativeForm()->iconChanged();
 }
 
 namespace {
 
-void collectFocusTargets(TControl *control, QList<QWidget *> &targets)
+void CollectFocusTargets(TControl *control, std::vector<TControl *> &targets)
 {
-    if (QWidget *target = control->focusTarget())
-        targets.append(target);
+    if (control->takesFocus())
+        targets.push_back(control);
     std::vector<TControl *> children = control->controls();
     std::stable_sort(children.begin(), children.end(), [](TControl *a, TControl *b) {
         auto key = [](TControl *c) { return c->tabOrder() < 0 ? INT_MAX : c->tabOrder(); };
         return key(a) < key(b);
     });
     for (TControl *child : children)
-        collectFocusTargets(child, targets);
+        CollectFocusTargets(child, targets);
+}
+
+TControl *FindFocused(TControl *control)
+{
+    if (control->takesFocus() && control->focused())
+        return control;
+    for (TControl *child : control->controls())
+        if (TControl *found = FindFocused(child))
+            return found;
+    return nullptr;
 }
 
 } // namespace
 
 void TForm::updateTabOrder()
 {
-    QList<QWidget *> targets;
-    collectFocusTargets(this, targets);
-    for (qsizetype i = 1; i < targets.size(); ++i)
-        QWidget::setTabOrder(targets[i - 1], targets[i]);
+    std::vector<TControl *> targets;
+    CollectFocusTargets(this, targets);
+    nativeForm()->tabOrderChanged(targets);
 }
 
 void TForm::setActiveControl(TControl *control)
 {
-    if (QWidget *target = control->focusTarget())
-        target->setFocus(Qt::OtherFocusReason);
+    if (control)
+        control->setFocus();
+    else
+        focusWindow();
 }
 
-void TForm::showEvent(QShowEvent *event)
+TControl *TForm::activeControl()
 {
-    TControl::showEvent(event);
-    if (m_placed)
+    return FindFocused(this);
+}
+
+void TForm::focusWindow()
+{
+    nativeForm()->focusWindow();
+}
+
+void TForm::show()
+{
+    nativeForm()->showWindow();
+}
+
+void TForm::close()
+{
+    nativeForm()->closeWindow();
+}
+
+bool TForm::shown() const
+{
+    return nativeForm()->windowShown();
+}
+
+void TForm::announce(const String &text)
+{
+    const auto printable = std::find_if(text.begin(), text.end(), [](char16_t c) { return c > u' '; });
+    if (printable == text.end())
         return;
-    m_placed = true;
-    const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where)
-        return;
-    const QRect desktop = where->virtualGeometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(desktop.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    nativeForm()->announce(text);
 }

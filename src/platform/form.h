@@ -2,35 +2,43 @@
 
 #include "platform/control.h"
 
-#include <QStringList>
+class TNativeForm;
 
 // The top-level window: fixed client size, a close box only, centred on the
 // whole desktop when first shown.
 class TForm : public TControl {
 public:
     TForm();
+    ~TForm() override;
 
-    void setCaption(const QString &caption);
+    void setCaption(const String &caption);
+    const String &caption() const { return m_caption; }
     void setClientSize(int width, int height);
-    // One picture per size; the desktop picks the size it shows.
-    void setIcon(const QStringList &files);
+    // The program's icon by resource name; the desktop picks the size it shows.
+    void setIcon(const String &name);
+    const String &icon() const { return m_icon; }
     // Links the focus of all controls in their tab order.
     void updateTabOrder();
-    // The control that has the keyboard focus when the window is active.
+    // Gives the keyboard focus to `control`, or to the window itself.
     void setActiveControl(TControl *control);
+    // The control with the keyboard focus, if any.
+    TControl *activeControl();
+    // Where the focus goes when it leaves a disabled control.
+    void focusWindow();
 
-    QAccessibleInterface *createAccessible() override;
+    void show();
+    void close();
+    bool shown() const;
+
     // Has a listening screen reader say `text` now, wherever the focus is.
     // What one event announces is said together, in order.
-    void announce(const QString &text);
+    void announce(const String &text);
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    String text() const override { return m_caption; }
 
 private:
-    bool m_placed = false;
-    void sayAnnounced();
+    TNativeForm *nativeForm() const;
 
-    QWidget *m_announcer = nullptr;
-    QStringList m_announced;
+    String m_caption;
+    String m_icon;
 };

@@ -9,24 +9,24 @@
 class TLabel : public TControl {
 public:
     explicit TLabel(TControl *parent);
+    ~TLabel() override;
 
-    void setCaption(const QString &caption);
-    QString caption() const { return m_caption; }
-    void setAlignment(Qt::Alignment horizontal);
+    void setCaption(const String &caption);
+    const String &caption() const { return m_caption; }
+    void setAlignment(TAlignment alignment);
+    TAlignment alignment() const { return m_alignment; }
     void setTransparent(bool on) { setParentBackground(on); }
+    bool transparent() const { return parentBackground(); }
     // The control this label names, for a screen reader.
     void setFocusControl(TControl *control);
     TControl *focusControl() const { return m_focusControl; }
 
-    QString text() const override { return m_caption; }
-    QAccessibleInterface *createAccessible() override;
-
-protected:
+    String text() const override { return m_caption; }
     int autoHeight() const override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_caption;
-    Qt::Alignment m_alignment = Qt::AlignLeft;
-    QPointer<TControl> m_focusControl;
+    friend class TControl;
+    String m_caption;
+    TAlignment m_alignment = TAlignment::Left;
+    TControl *m_focusControl = nullptr;
 };

@@ -1,102 +1,77 @@
 #include "platform/memo.h"
 
 #include "platform/form.h"
+#include "platform/native.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-
-TMemo::TMemo(TControl *parent) : TControl(parent), m_edit(new QPlainTextEdit(this))
+TMemo::TMemo(TControl *parent) : TControl(parent)
 {
-    setInner(m_edit);
-    m_edit->setTabChangesFocus(true);
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    attach(native::MakeMemo(*this));
     setColor(clWindow);
-    appearanceChanged();
+}
+
+TNativeMemo *TMemo::nativeMemo() const
+{
+    return static_cast<TNativeMemo *>(native());
 }
 
 void TMemo::setReadOnly(bool on)
 {
-    m_edit->setReadOnly(on);
-    if (on)
-        m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_readOnly = on;
+    nativeMemo()->optionsChanged();
 }
 
 void TMemo::setScrollBars(TScrollStyle bars)
 {
-    const bool vertical = bars == TScrollStyle::Vertical || bars == TScrollStyle::Both;
-    const bool horizontal = bars == TScrollStyle::Horizontal || bars == TScrollStyle::Both;
-    m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scrollBars = bars;
+    nativeMemo()->optionsChanged();
 }
 
 void TMemo::setWordWrap(bool on)
 {
-    m_edit->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_edit->setWordWrapMode(on ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-}
-
-void TMemo::appearanceChanged()
-{
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Base, color().toQColor());
-    palette.setColor(QPalette::Text, controlFont().color.toQColor());
-    m_edit->setPalette(palette);
-    m_edit->setFont(controlFont().toQFont());
+    m_wordWrap = on;
+    nativeMemo()->optionsChanged();
 }
 
 void TMemo::clear()
 {
     m_lines.clear();
-    render();
+    nativeMemo()->linesChanged(true);
 }
 
-void TMemo::add(const QString &line)
+void TMemo::add(const String &line)
 {
-    m_lines.append(line);
-    render();
-    if (auto *form = dynamic_cast<TForm *>(window()); form && m_live)
-        form->announce(line);
+    m_lines.push_back(line);
+    nativeMemo()->linesChanged(true);
+    if (TForm *window = form(); window && m_live)
+        window->announce(line);
 }
 
-QString TMemo::line(int index) const
+String TMemo::line(int index) const
 {
-    return index >= 0 && index < count() ? m_lines.at(index) : QString();
+    return index >= 0 && index < count() ? m_lines[size_t(index)] : String();
 }
 
-void TMemo::setLine(int index, const QString &text)
+void TMemo::setLine(int index, const String &text)
 {
     if (index < 0 || index >= count())
         return;
-    m_lines[index] = text;
-    render();
+    m_lines[size_t(index)] = text;
+    nativeMemo()->linesChanged(true);
 }
 
-void TMemo::setLines(const QStringList &lines)
+void TMemo::setLines(const TStrings &lines)
 {
     m_lines = lines;
-    m_edit->setPlainText(m_lines.join(u'\n'));
+    nativeMemo()->linesChanged(false);
 }
 
-// Redraws the text and keeps its end in view, where new output appears.
-void TMemo::render()
+String TMemo::text() const
 {
-    m_edit->setPlainText(m_lines.join(u'\n'));
-    m_edit->moveCursor(QTextCursor::End);
-    m_edit->ensureCursorVisible();
-}
-
-// The text box is named by the memo's label.
-void TMemo::labelChanged()
-{
-    m_edit->setAccessibleName(label() ? label()->text() : QString());
-}
-
-QWidget *TMemo::accessibleWidget()
-{
-    return m_edit;
-}
-
-QWidget *TMemo::focusTarget()
-{
-    return m_edit;
+    String all;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (i > 0)
+            all += u'\n';
+        all += m_lines[i];
+    }
+    return all;
 }

@@ -2,9 +2,7 @@
 
 #include "platform/control.h"
 
-#include <QStringList>
-
-class QPlainTextEdit;
+class TNativeMemo;
 
 enum class TScrollStyle { None, Vertical, Horizontal, Both };
 
@@ -14,35 +12,37 @@ public:
     explicit TMemo(TControl *parent);
 
     void setReadOnly(bool on);
+    bool readOnly() const { return m_readOnly; }
     void setScrollBars(TScrollStyle bars);
+    TScrollStyle scrollBars() const { return m_scrollBars; }
     void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
     // A screen reader says each line added, wherever the focus is.
     void setLive(bool on) { m_live = on; }
+    bool live() const { return m_live; }
 
     // The memo's lines: logical lines, however they are wrapped on screen.
+    // Adding or changing a line keeps the end in view, where output appears.
     void clear();
-    void add(const QString &line);
+    void add(const String &line);
     int count() const { return int(m_lines.size()); }
-    QString line(int index) const;
-    void setLine(int index, const QString &text);
-    QStringList lines() const { return m_lines; }
-    void setLines(const QStringList &lines);
+    // The line at `index`; empty past the ends.
+    String line(int index) const;
+    // Ignored past the ends.
+    void setLine(int index, const String &text);
+    const TStrings &lines() const { return m_lines; }
+    void setLines(const TStrings &lines);
 
-    QWidget *focusTarget() override;
-    QPlainTextEdit *editor() const { return m_edit; }
-
-    // A screen reader reads the toolkit's own text box inside.
-    QString text() const override { return m_lines.join(u'\n'); }
-    QWidget *accessibleWidget() override;
-
-protected:
-    void appearanceChanged() override;
-    void labelChanged() override;
+    bool takesFocus() const override { return true; }
+    // All lines, each but the last ended by a line feed.
+    String text() const override;
 
 private:
-    void render();
+    TNativeMemo *nativeMemo() const;
 
-    QPlainTextEdit *m_edit;
-    QStringList m_lines;
+    TStrings m_lines;
+    bool m_readOnly = false;
+    TScrollStyle m_scrollBars = TScrollStyle::None;
+    bool m_wordWrap = true;
     bool m_live = false;
 };

@@ -2,18 +2,20 @@
 
 #include "platform/control.h"
 
-class QTabBar;
-
+class TNativePageControl;
 class TPageControl;
 
+// A page of a page control, named by its tab.
 class TTabSheet : public TControl {
 public:
-    TTabSheet(TPageControl *pages, const QString &caption);
-    QString caption() const { return m_caption; }
-    QAccessibleInterface *createAccessible() override;
+    TTabSheet(TPageControl *pages, const String &caption);
+
+    const String &caption() const { return m_caption; }
+    TPageControl *pageControl() const;
+    String text() const override { return m_caption; }
 
 private:
-    QString m_caption;
+    String m_caption;
 };
 
 // Pages with tabs along the top; one page shows at a time.
@@ -23,20 +25,19 @@ public:
 
     int pageCount() const { return int(m_pages.size()); }
     TTabSheet *page(int index) const { return m_pages.at(size_t(index)); }
-    int activePageIndex() const;
+    int activePageIndex() const { return m_active; }
     void setActivePageIndex(int index);
+    // The toolkit half reports the tab the user chose here.
+    void pageSelected(int index);
 
-    QRect clientArea() const override;
-    QWidget *focusTarget() override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    TRect clientArea() const override;
+    bool takesFocus() const override { return true; }
 
 private:
     friend class TTabSheet;
     void addPage(TTabSheet *page);
+    TNativePageControl *nativePages() const;
 
-    QTabBar *m_tabs;
     std::vector<TTabSheet *> m_pages;
+    int m_active = -1;
 };

@@ -1,63 +1,42 @@
 #include "platform/panel.h"
 
-#include "platform/accessible.h"
-#include "platform/paint.h"
+#include "platform/native.h"
 
-#include <QPainter>
-
-TPanel::TPanel(TControl *parent) : TControl(parent) {}
+TPanel::TPanel(TControl *parent) : TControl(parent)
+{
+    attach(native::MakePanel(*this));
+}
 
 void TPanel::setBevelOuter(TBevel bevel)
 {
     m_bevel = bevel;
-    realign();
-    update();
+    frameChanged();
 }
 
 void TPanel::setSunkenEdge(bool on)
 {
     m_sunkenEdge = on;
-    realign();
-    update();
+    frameChanged();
 }
 
 void TPanel::setBorderWidth(int width)
 {
     m_borderWidth = width;
+    frameChanged();
+}
+
+void TPanel::frameChanged()
+{
     realign();
-    update();
+    appearanceChanged();
 }
 
-namespace {
-
-// Static text while the panel shows a caption; a plain container otherwise.
-class PanelAccessible : public CaptionAccessible {
-public:
-    using CaptionAccessible::CaptionAccessible;
-
-    QAccessible::Role role() const override
-    {
-        return !isValid() || control()->text().isEmpty() ? ControlAccessible::role() : CaptionAccessible::role();
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface && (!isValid() || control()->text().isEmpty()))
-            return nullptr;
-        return CaptionAccessible::interface_cast(type);
-    }
-};
-
-} // namespace
-
-void TPanel::setCaption(const QString &caption)
+void TPanel::setCaption(const String &caption)
 {
-    ChangeCaption(this, m_caption, caption);
-}
-
-QAccessibleInterface *TPanel::createAccessible()
-{
-    return new PanelAccessible(this);
+    if (caption == m_caption)
+        return;
+    const String before = std::exchange(m_caption, caption);
+    native()->textChanged(before);
 }
 
 int TPanel::frameWidth() const
@@ -65,28 +44,8 @@ int TPanel::frameWidth() const
     return (m_sunkenEdge ? 2 : 0) + (m_bevel == TBevel::Raised ? 1 : 0) + m_borderWidth;
 }
 
-QRect TPanel::clientArea() const
+TRect TPanel::clientArea() const
 {
     const int f = frameWidth();
-    return rect().adjusted(f, f, -f, -f);
-}
-
-void TPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintBackground(painter);
-    QRect r = rect();
-    if (m_sunkenEdge) {
-        drawSunkenEdge(painter, r);
-        r.adjust(2, 2, -2, -2);
-    }
-    if (m_bevel == TBevel::Raised)
-        drawRaisedBevel(painter, r);
-    if (m_caption.isEmpty())
-        return;
-    const QRect area = clientArea();
-    painter.setClipRect(area);
-    painter.setFont(controlFont().toQFont());
-    painter.setPen(controlFont().color.toQColor());
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_caption);
+    return {f, f, width() - 2 * f, height() - 2 * f};
 }

@@ -13,23 +13,24 @@ public:
     explicit TPanel(TControl *parent);
 
     void setBevelOuter(TBevel bevel);
+    TBevel bevelOuter() const { return m_bevel; }
     void setSunkenEdge(bool on);
+    bool sunkenEdge() const { return m_sunkenEdge; }
     void setBorderWidth(int width);
-    void setCaption(const QString &caption);
-    QString caption() const { return m_caption; }
+    int borderWidth() const { return m_borderWidth; }
+    void setCaption(const String &caption);
+    const String &caption() const { return m_caption; }
 
-    QRect clientArea() const override;
-    QString text() const override { return m_caption; }
-    QAccessibleInterface *createAccessible() override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Bevel, edge and border together, on each side.
+    int frameWidth() const;
+    TRect clientArea() const override;
+    String text() const override { return m_caption; }
 
 private:
-    int frameWidth() const;
+    void frameChanged();
 
     TBevel m_bevel = TBevel::Raised;
     bool m_sunkenEdge = false;
     int m_borderWidth = 0;
-    QString m_caption;
+    String m_caption;
 };

@@ -1,36 +1,34 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QObject>
+#include "platform/component.h"
 
-#include <functional>
+#include <memory>
+
+class TNativeTimer;
 
 // A timer with an on/off switch. Switching it on starts a fresh interval;
 // switching it on while on changes nothing; switching it off cancels the
-// pending tick. It keeps ticking each interval until switched off.
-class TTimer : public QObject {
+// pending tick. It keeps ticking each interval until switched off. When the
+// toolkit cannot start it, an error box says so and it stays on, but never
+// ticks.
+class TTimer : public TComponent {
 public:
-    explicit TTimer(QObject *owner);
+    explicit TTimer(TComponent *owner);
     ~TTimer() override;
 
     void setInterval(int milliseconds) { m_interval = milliseconds; }
     int interval() const { return m_interval; }
     void setEnabled(bool on);
     bool enabled() const { return m_enabled; }
-    // True while a tick is really pending; a timer that could not be started
-    // is enabled but never ticks.
-    bool running() const { return m_id != 0; }
+    // True while a tick is really pending.
+    bool running() const;
 
-    std::function<void(QObject *sender)> OnTimer;
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
+    TNotifyEvent OnTimer;
+    // The toolkit half reports each tick here.
+    void tick();
 
 private:
-    bool startLeg();
-
+    std::unique_ptr<TNativeTimer> m_native;
     int m_interval = 1000;
-    QDeadlineTimer m_due;
     bool m_enabled = false;
-    int m_id = 0;
 };

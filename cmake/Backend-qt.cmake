@@ -1,0 +1,40 @@
+# The layer's Qt half. Only the layer sees Qt: the lesson and main compile
+# without its headers.
+target_sources(platform PRIVATE
+    src/platform/qt/accessible.h src/platform/qt/accessible.cpp
+    src/platform/qt/application.cpp
+    src/platform/qt/bitbtn.cpp
+    src/platform/qt/color.cpp
+    src/platform/qt/control.h src/platform/qt/control.cpp
+    src/platform/qt/dialogs.cpp
+    src/platform/qt/font.cpp
+    src/platform/qt/form.cpp
+    src/platform/qt/label.cpp
+    src/platform/qt/memo.cpp
+    src/platform/qt/pagecontrol.cpp
+    src/platform/qt/paint.h src/platform/qt/paint.cpp
+    src/platform/qt/panel.cpp
+    src/platform/qt/timer.cpp
+    src/platform/qt/toolkitoptions.h src/platform/qt/toolkitoptions.cpp
+    src/platform/qt/widget.h
+)
+target_link_libraries(platform PRIVATE Qt6::Widgets)
+# The font configuration is read on a second thread while the toolkit starts.
+find_package(Fontconfig)
+if(Fontconfig_FOUND)
+    target_link_libraries(platform PRIVATE Fontconfig::Fontconfig)
+    target_compile_definitions(platform PRIVATE IFLESSON_FONTCONFIG)
+endif()
+
+# Pictures are built into the layer, named as the lesson names them, so the
+# program and its tests see the same. Stored as they are: a few kilobytes,
+# read at start without decompressing.
+qt_add_resources(platform "pictures" PREFIX "/" BASE res OPTIONS --no-compress FILES
+    res/glyphs/start.bmp res/glyphs/next.bmp res/glyphs/stop.bmp res/glyphs/auto.bmp res/glyphs/pause.bmp
+    res/glyphs/start@2x.bmp res/glyphs/next@2x.bmp res/glyphs/stop@2x.bmp res/glyphs/auto@2x.bmp
+    res/glyphs/pause@2x.bmp
+    res/icons/icon-16.png res/icons/icon-24.png res/icons/icon-32.png res/icons/icon-48.png
+)
+
+function(lesson_add_resources)
+endfunction()
