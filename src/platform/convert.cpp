@@ -1,7 +1,7 @@
 #include "platform/convert.h"
 
-#include <QStringView>
-
+#include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -25,9 +25,9 @@ int hexDigitValue(char16_t c)
 
 // Length of the hexadecimal prefix ("$", "x", "X", "0x", "0X") at the start of
 // `s`, or 0 when there is none. A lone "0" is a decimal digit, not a prefix.
-qsizetype hexPrefixLength(QStringView s)
+size_t hexPrefixLength(std::u16string_view s)
 {
-    if (s.startsWith(u'$') || s.startsWith(u'x') || s.startsWith(u'X'))
+    if (s.starts_with(u'$') || s.starts_with(u'x') || s.starts_with(u'X'))
         return 1;
     if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X'))
         return 2;
@@ -36,14 +36,14 @@ qsizetype hexPrefixLength(QStringView s)
 
 // Reads hex digits as a 32-bit pattern; leading zeros do not count towards the
 // limit of eight digits.
-std::optional<uint32_t> parseHexDigits(QStringView digits)
+std::optional<uint32_t> parseHexDigits(std::u16string_view digits)
 {
-    if (digits.isEmpty())
+    if (digits.empty())
         return std::nullopt;
     uint32_t value = 0;
     int significantDigits = 0;
-    for (QChar ch : digits) {
-        const int digit = hexDigitValue(ch.unicode());
+    for (const char16_t c : digits) {
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         if (value == 0 && digit == 0)
@@ -57,16 +57,16 @@ std::optional<uint32_t> parseHexDigits(QStringView digits)
 
 // Reads decimal digits; the magnitude is accumulated in 64 bits and checked
 // after every digit, so arbitrarily long input cannot overflow.
-std::optional<int32_t> parseDecimalDigits(QStringView digits, bool negative)
+std::optional<int32_t> parseDecimalDigits(std::u16string_view digits, bool negative)
 {
-    if (digits.isEmpty())
+    if (digits.empty())
         return std::nullopt;
     const int64_t limit = negative ? 2147483648LL : 2147483647LL;
     int64_t magnitude = 0;
-    for (QChar ch : digits) {
-        if (!isDecimalDigit(ch.unicode()))
+    for (const char16_t c : digits) {
+        if (!isDecimalDigit(c))
             return std::nullopt;
-        magnitude = magnitude * 10 + (ch.unicode() - u'0');
+        magnitude = magnitude * 10 + (c - u'0');
         if (magnitude > limit)
             return std::nullopt;
     }
@@ -75,32 +75,30 @@ std::optional<int32_t> parseDecimalDigits(QStringView digits, bool negative)
 
 } // namespace
 
-int32_t StrToIntDef(const QString &text, int32_t fallback)
+int32_t StrToIntDef(std::u16string_view text, int32_t fallback)
 {
-    QStringView s(text);
-    qsizetype start = 0;
-    while (start < s.size() && s[start] == u' ')
-        ++start;
-    s = s.sliced(start);
+    text.remove_prefix(std::min(text.find_first_not_of(u' '), text.size()));
 
     bool negative = false;
-    if (s.startsWith(u'+') || s.startsWith(u'-')) {
-        negative = s[0] == u'-';
-        s = s.sliced(1);
+    if (text.starts_with(u'+') || text.starts_with(u'-')) {
+        negative = text[0] == u'-';
+        text.remove_prefix(1);
     }
 
-    if (const qsizetype prefix = hexPrefixLength(s)) {
-        const std::optional<uint32_t> bits = parseHexDigits(s.sliced(prefix));
+    if (const size_t prefix = hexPrefixLength(text)) {
+        const std::optional<uint32_t> bits = parseHexDigits(text.substr(prefix));
         if (!bits)
             return fallback;
         // Unsigned negation wraps, so -$80000000 stays INT_MIN without overflow.
         return static_cast<int32_t>(negative ? 0u - *bits : *bits);
     }
-    return parseDecimalDigits(s, negative).value_or(fallback);
+    return parseDecimalDigits(text, negative).value_or(fallback);
 }
 
-QString IntToStr(int32_t value)
+String IntToStr(int32_t value)
 {
-    // QString::number always uses the C locale: ASCII digits and '-'.
-    return QString::number(value);
+    // to_chars knows no locale: ASCII digits and '-'.
+    char digits[12];
+    char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return String(digits, end);
 }
