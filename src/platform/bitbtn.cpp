@@ -2,6 +2,8 @@
 
 #include "platform/native.h"
 
+#include <utility>
+
 #include <algorithm>
 
 TBitBtn::TBitBtn(TControl *parent) : TControl(parent)

@@ -2,6 +2,8 @@
 
 #include "platform/native.h"
 
+#include <utility>
+
 TPanel::TPanel(TControl *parent) : TControl(parent)
 {
     attach(native::MakePanel(*this));

@@ -6,6 +6,8 @@
 
 #include "platform/control.h"
 
+class QtControlWidget;
+
 #include <QAccessibleWidget>
 
 // Role, description, label relation and selected state as the control carries
@@ -13,10 +15,11 @@
 // children.
 class ControlAccessible : public QAccessibleWidget {
 public:
-    explicit ControlAccessible(TControl *control, QAccessible::Role role = QAccessible::Client,
+    explicit ControlAccessible(QtControlWidget *widget, QAccessible::Role role = QAccessible::Client,
                                const QString &name = {});
 
     TControl *control() const;
+    QtControlWidget *controlWidget() const;
 
     bool isValid() const override;
     QAccessible::Role role() const override;
@@ -64,7 +67,3 @@ public:
 // Tells a listening screen reader of a change on `widget`.
 void NotifyAccessible(QWidget *widget, QAccessible::Event event);
 void NotifyTextChanged(QWidget *widget, const QString &before, const QString &after);
-// Sets a control's caption to `next`, redraws it and tells a listening screen
-// reader (the text, and the name unless a label names the control). False when
-// the caption was already `next`.
-bool ChangeCaption(TControl *control, QString &caption, const QString &next);

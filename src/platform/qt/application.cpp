@@ -1,10 +1,12 @@
 #include "platform/application.h"
 
-#include "platform/font.h"
+#include "platform/form.h"
+#include "platform/qt/toolkitoptions.h"
+#include "platform/qt/widget.h"
 #include "version.h"
 
-#include <QCommandLineParser>
-#include <QRegularExpression>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -98,6 +101,20 @@ void startupMessages(QtMsgType type, const QMessageLogContext &context, const QS
 
 } // namespace
 
+// Reads the desktop's font configuration on a second thread. The toolkit reads
+// it on the first use of a font, on the main thread, once it has connected to
+// the display; started before the toolkit, it is ready by then.
+class FontConfigPreload {
+protected:
+    FontConfigPreload();
+    ~FontConfigPreload();
+    // Waits until the configuration is read.
+    void waitForFontConfig();
+
+private:
+    std::thread m_reader;
+};
+
 FontConfigPreload::FontConfigPreload()
 {
 #ifdef IFLESSON_FONTCONFIG
@@ -122,149 +139,15 @@ void FontConfigPreload::waitForFontConfig()
         m_reader.join();
 }
 
-namespace {
-
-constexpr int minPace = 100, maxPace = 10000;
-constexpr double minScale = 0.5, maxScale = 4;
-
-// The toolkit's own options, which it takes out of the command line when the
-// application object is made; those in the first list take a value.
-bool isToolkitOption(const QString &argument, bool &takesValue, bool &choosesDisplay)
-{
-    static const QStringList withValue = {
-        u"platform"_qs, u"platformpluginpath"_qs, u"platformtheme"_qs, u"plugin"_qs, u"qwindowgeometry"_qs,
-        u"geometry"_qs, u"qwindowtitle"_qs,       u"title"_qs,         u"qwindowicon"_qs, u"icon"_qs,
-        u"session"_qs,  u"display"_qs,            u"name"_qs,          u"visual"_qs,   u"style"_qs,
-        u"stylesheet"_qs,
-    };
-    static const QStringList alone = {u"reverse"_qs, u"sync"_qs,     u"widgetcount"_qs,
-                                      u"nograb"_qs,  u"dograb"_qs,   u"testability"_qs};
-    static const QStringList withEquals = {u"style="_qs, u"stylesheet="_qs, u"qmljsdebugger="_qs};
-    // "-name" and "--name" alike.
-    QString name = argument.startsWith(u"--") ? argument.mid(2) : argument.mid(1);
-    takesValue = withValue.contains(name);
-    choosesDisplay = name == u"platform" || name == u"display";
-    if (takesValue || alone.contains(name))
-        return true;
-    return std::any_of(withEquals.cbegin(), withEquals.cend(),
-                       [&](const QString &prefix) { return name.startsWith(prefix); });
-}
-
-int usageError(const QString &message)
-{
-    std::fprintf(stderr, "if-lesson: %s\n", qPrintable(message));
-    return 2;
-}
-
-QString withoutDashes(const QString &argument)
-{
-    qsizetype dashes = 0;
-    while (dashes < argument.size() && argument[dashes] == u'-')
-        ++dashes;
-    return argument.mid(dashes).section(u'=', 0, 0);
-}
-
-} // namespace
-
 TCommandLine TApplication::readCommandLine(int argc, char **argv)
 {
-    TCommandLine result;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        bool takesValue = false, choosesDisplay = false;
-        if (i > 0 && argument.startsWith(u'-') && isToolkitOption(argument, takesValue, choosesDisplay)) {
-            if (takesValue)
-                ++i;
-            result.displayChosen = result.displayChosen || choosesDisplay;
-            continue;
-        }
-        arguments << argument;
-    }
-
-    QCommandLineParser parser;
-    // Long options with one dash too, as the toolkit's own are written.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        u"A lesson on the conditional statement: a ten-line Pascal program, played one statement at a time."_qs);
-    const QCommandLineOption help({u"h"_qs, u"help"_qs}, u"Show this help and exit."_qs);
-    const QCommandLineOption version({u"v"_qs, u"version"_qs}, u"Show the version and exit."_qs);
-    const QCommandLineOption scale(
-        u"scale"_qs,
-        u"Enlarge the whole window by FACTOR, %1 to %2, e.g. 1.5 for a projector."_qs.arg(minScale).arg(maxScale),
-        u"FACTOR"_qs);
-    const QCommandLineOption pace(
-        u"pace"_qs,
-        u"The automatic run's interval in milliseconds, %1 to %2 (default 1000)."_qs.arg(minPace).arg(maxPace),
-        u"MS"_qs);
-    parser.addOptions({help, version, scale, pace});
-
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            // Named as it was typed.
-            const auto typed = std::find_if(arguments.cbegin() + 1, arguments.cend(), [&](const QString &a) {
-                return a.startsWith(u'-') && unknown.contains(withoutDashes(a));
-            });
-            const QString name = typed != arguments.cend() ? typed->section(u'=', 0, 0) : u"--"_qs + unknown.first();
-            result.exitCode = usageError(u"unknown option '%1'"_qs.arg(name));
-        } else {
-            QString error = parser.errorText();
-            if (!error.isEmpty())
-                error[0] = error[0].toLower();
-            if (error.endsWith(u'.'))
-                error.chop(1);
-            result.exitCode = usageError(error);
-        }
-        return result;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.exitCode = usageError(u"unexpected argument '%1'"_qs.arg(parser.positionalArguments().first()));
-        return result;
-    }
-    if (parser.isSet(help)) {
-        QString text = parser.helpText();
-        // The usage line names the program as it is installed.
-        text = u"Usage: if-lesson [options]"_qs + text.mid(text.indexOf(u'\n'));
-        text += u"\nThe toolkit's own options (-platform, -display, -style, -reverse ...) pass through to it.\n"_qs;
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        result.exitCode = 0;
-        return result;
-    }
-    if (parser.isSet(version)) {
-        std::fputs(IFLESSON_NAME " " IFLESSON_VERSION "\n", stdout);
-        result.exitCode = 0;
-        return result;
-    }
-    if (parser.isSet(scale)) {
-        const QString value = parser.value(scale);
-        static const QRegularExpression decimal(u"^[0-9]{1,6}(\\.[0-9]{1,6})?$"_qs);
-        if (!decimal.match(value).hasMatch()) {
-            result.exitCode = usageError(u"--scale: '%1' is not a number (write it like 1.5)"_qs.arg(value));
-            return result;
-        }
-        result.scale = value.toDouble();
-        if (result.scale < minScale || result.scale > maxScale) {
-            result.exitCode =
-                usageError(u"--scale: %1 is out of range (%2 to %3)"_qs.arg(value).arg(minScale).arg(maxScale));
-            return result;
-        }
-    }
-    if (parser.isSet(pace)) {
-        const QString value = parser.value(pace);
-        static const QRegularExpression whole(u"^[0-9]{1,9}$"_qs);
-        if (!whole.match(value).hasMatch()) {
-            result.exitCode = usageError(u"--pace: '%1' is not a whole number of milliseconds"_qs.arg(value));
-            return result;
-        }
-        result.pace = value.toInt();
-        if (result.pace < minPace || result.pace > maxPace) {
-            result.exitCode =
-                usageError(u"--pace: %1 is out of range (%2 to %3 ms)"_qs.arg(value).arg(minPace).arg(maxPace));
-            return result;
-        }
-    }
-    return result;
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
+    TCommandLine options = ReadCommandLine(arguments, QtToolkitOption);
+    std::fputs(options.output.c_str(), stdout);
+    std::fputs(options.error.c_str(), stderr);
+    return options;
 }
 
 void TApplication::setScaleFactor(double factor)
@@ -284,32 +167,64 @@ bool TApplication::displayAvailable(const TCommandLine &options)
     return true;
 }
 
-TApplication::TApplication(int &argc, char **argv)
-    : QApplication((qInstallMessageHandler(startupMessages), argc), argv)
+// The program's application object: one look on every desktop, and a clear
+// one-line message instead of a crash when there is no display to open.
+struct TApplication::Native : private FontConfigPreload, public QApplication {
+    Native(int &argc, char **argv) : QApplication((qInstallMessageHandler(startupMessages), argc), argv)
+    {
+        qInstallMessageHandler(nullptr);
+        waitForFontConfig();
+        setApplicationName(QStringLiteral(IFLESSON_NAME));
+        setApplicationVersion(QStringLiteral(IFLESSON_VERSION));
+        // The desktop entry's id: on Wayland it is the window's app_id, by
+        // which the dock finds the entry and its icon.
+        setDesktopFileName(QStringLiteral(IFLESSON_APP_ID));
+        // The same look and colours on every desktop the lesson is shown on.
+        setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        setPalette(style()->standardPalette());
+        // What names no face of its own (the prompt, a message box, an
+        // editor's empty page) uses the dialog face too: no other face to
+        // load at start.
+        setFont(ToQFont(TFont{}));
+    }
+};
+
+TApplication::TApplication(int &argc, char **argv) : m_native(std::make_unique<Native>(argc, argv)) {}
+
+TApplication::~TApplication() = default;
+
+int TApplication::run()
 {
-    qInstallMessageHandler(nullptr);
-    waitForFontConfig();
-    setApplicationName(QStringLiteral(IFLESSON_NAME));
-    setApplicationVersion(QStringLiteral(IFLESSON_VERSION));
-    // The desktop entry's id: on Wayland it is the window's app_id, by which
-    // the dock finds the entry and its icon.
-    setDesktopFileName(QStringLiteral(IFLESSON_APP_ID));
-    // The same look and colours on every desktop the lesson is shown on.
-    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    setPalette(style()->standardPalette());
-    // What names no face of its own (the prompt, a message box, an editor's
-    // empty page) uses the dialog face too: no other face to load at start.
-    setFont(TFont{}.toQFont());
+    return QApplication::exec();
 }
 
-void TApplication::showMainWindow(QWidget &window)
+void TApplication::processMessages()
 {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TApplication::processMessagesUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, int(std::min<qint64>(left, 10)));
+    }
+    return true;
+}
+
+void TApplication::showMainWindow(TForm &form)
+{
+    QWidget &window = *QtWidget(&form);
     // On X11 the dock matches the window to its entry by the class part of
     // WM_CLASS, which the toolkit takes from the application name when it
     // makes the first window. The name is the entry's id just for that
     // moment; elsewhere (a message box's title) the program is if-lesson.
-    const QString name = applicationName();
-    setApplicationName(desktopFileName());
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QGuiApplication::desktopFileName());
     window.show();
-    setApplicationName(name);
+    QCoreApplication::setApplicationName(name);
 }

@@ -1,6 +1,7 @@
 #include "platform/bitbtn.h"
 
-#include "platform/paint.h"
+#include "platform/qt/control.h"
+#include "platform/qt/paint.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -8,14 +9,12 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int GlyphSize = 24;
 constexpr int GlyphSpacing = 4;
 
-QPixmap keyedGlyph(const QString &path)
+QPixmap KeyedGlyph(const QString &path)
 {
     QImage image = ReadPicture(path);
     if (image.isNull())
@@ -35,7 +34,7 @@ QPixmap keyedGlyph(const QString &path)
 
 class GlyphButton : public QAbstractButton {
 public:
-    using QAbstractButton::QAbstractButton;
+    GlyphButton(TBitBtn &control, QWidget *parent) : QAbstractButton(parent), m_control(control) {}
 
     QPixmap glyph, glyph2x;
 
@@ -104,66 +103,46 @@ private:
     // Arrow keys walk the enabled buttons that share this button's parent.
     void moveFocusAmongSiblings(bool forward)
     {
-        auto *self = static_cast<TControl *>(parentWidget());
-        const TControl *bar = self->parentControl();
-        if (!bar)
-            return;
-        std::vector<TBitBtn *> buttons;
-        for (TControl *c : bar->controls())
-            if (auto *b = dynamic_cast<TBitBtn *>(c); b && (b == self || (b->isEnabled() && b->isVisible())))
-                buttons.push_back(b);
-        const auto at = std::find(buttons.begin(), buttons.end(), self) - buttons.begin();
-        const auto n = std::ssize(buttons);
-        const auto next = (at + (forward ? 1 : n - 1)) % n;
-        buttons[size_t(next)]->focusTarget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (QWidget *next = QtFocusWidget(m_control.neighbour(forward)))
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
+
+    TBitBtn &m_control;
+};
+
+class QtBitBtn final : public QtControl<TNativeBitBtn> {
+public:
+    explicit QtBitBtn(TBitBtn &button) : QtControl(button), m_control(button), m_button(new GlyphButton(button, this))
+    {
+        setInner(m_button);
+        m_button->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(m_button, &QAbstractButton::clicked, this, [this] { m_control.clicked(); });
+    }
+
+    QWidget *focusTarget() override { return m_button; }
+    // A screen reader reads the toolkit's own button inside.
+    QWidget *accessibleWidget() override { return m_button; }
+
+    void textChanged(const String &) override { m_button->setText(ToQString(m_control.caption())); }
+    void click() override { m_button->click(); }
+
+    // A file with "@2x" before the suffix is used for high-density screens.
+    void glyphChanged() override
+    {
+        const QString name = u":/glyphs/"_qs + ToQString(m_control.glyph());
+        m_button->glyph = KeyedGlyph(name + u".bmp"_qs);
+        m_button->glyph2x = KeyedGlyph(name + u"@2x.bmp"_qs);
+        m_button->update();
+    }
+
+private:
+    TBitBtn &m_control;
+    GlyphButton *m_button;
 };
 
 } // namespace
 
-TBitBtn::TBitBtn(TControl *parent) : TControl(parent), m_button(new GlyphButton(this))
+std::unique_ptr<TNativeBitBtn> native::MakeBitBtn(TBitBtn &button)
 {
-    setInner(m_button);
-    m_button->setFocusPolicy(Qt::StrongFocus);
-    setParentBackground(true);
-    QObject::connect(m_button, &QAbstractButton::clicked, this, [this] {
-        Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    });
-}
-
-void TBitBtn::setCaption(const QString &caption)
-{
-    m_button->setText(caption);
-}
-
-QString TBitBtn::caption() const
-{
-    return m_button->text();
-}
-
-void TBitBtn::setGlyph(const QString &path)
-{
-    auto *button = static_cast<GlyphButton *>(m_button);
-    button->glyph = keyedGlyph(path);
-    const qsizetype dot = path.lastIndexOf(u'.');
-    button->glyph2x = keyedGlyph(path.left(dot) + u"@2x"_qs + path.mid(dot));
-    button->update();
-}
-
-void TBitBtn::click()
-{
-    m_button->click();
-}
-
-QWidget *TBitBtn::focusTarget()
-{
-    return m_button;
-}
-
-QWidget *TBitBtn::accessibleWidget()
-{
-    return m_button;
+    return std::make_unique<QtBitBtn>(button);
 }

@@ -1,8 +1,12 @@
 #include "platform/dialogs.h"
 
-#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/qt/widget.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -28,7 +32,7 @@ QWidget *owner(const QWidget *previous)
     if (QWidget *active = QApplication::activeWindow(); active && active != previous)
         return active;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (dynamic_cast<TForm *>(window) && window->isVisible())
+        if (dynamic_cast<TForm *>(QtControlOf(window)) && window->isVisible())
             return window;
     return nullptr;
 }
@@ -49,7 +53,7 @@ public:
 
         auto *buttons = new QDialogButtonBox(this);
         ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-        QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
         ok->setObjectName(QStringLiteral("OK"));
         cancel->setObjectName(QStringLiteral("Cancel"));
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -95,6 +99,7 @@ public:
     QLabel *label;
     QLineEdit *edit;
     QPushButton *ok;
+    QPushButton *cancel;
     bool sized = false;
 
 protected:
@@ -105,7 +110,90 @@ protected:
         // window manager has framed it, a move would place the frame there.
         if (const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
             setGeometry(QRect(where->availableGeometry().center() - rect().center(), size()));
+        if (watcher)
+            QTimer::singleShot(0, this, [this] { handToWatcher(0); });
     }
+
+private:
+    // Once the dialog is the active window, where its edit box has the focus;
+    // after a second, whether or not.
+    void handToWatcher(int tries)
+    {
+        if (!isVisible())
+            return;
+        if (!isActiveWindow() && tries < 100) {
+            QTimer::singleShot(10, this, [this, tries] { handToWatcher(tries + 1); });
+            return;
+        }
+        Access access(*this);
+        if (watcher)
+            watcher(access);
+    }
+
+    // The dialog's real controls, as a test works them.
+    class Access final : public TPromptAccess {
+    public:
+        explicit Access(QueryDialog &dialog) : m_dialog(dialog) {}
+
+        String caption() const override { return FromQString(m_dialog.windowTitle()); }
+        String prompt() const override { return FromQString(m_dialog.label->text()); }
+        String text() const override { return FromQString(m_dialog.edit->text()); }
+        String selectedText() const override { return FromQString(m_dialog.edit->selectedText()); }
+        bool editFocused() const override { return m_dialog.isActiveWindow() && m_dialog.edit->hasFocus(); }
+        int maxLength() const override { return m_dialog.edit->maxLength(); }
+        void selectAll() override { m_dialog.edit->selectAll(); }
+
+        // Key by key, so that any letter arrives as typed; what no key
+        // gives, such as a tab, is inserted as a paste would.
+        void type(const String &text) override
+        {
+            if (text.empty()) {
+                key(Qt::Key_Backspace);
+                return;
+            }
+            for (const QChar c : ToQString(text)) {
+                if (c.isPrint() && !c.isSurrogate())
+                    key(Qt::Key(c.toUpper().unicode()), QString(c));
+                else
+                    m_dialog.edit->insert(QString(c));
+            }
+        }
+
+        void answer(Action action) override
+        {
+            switch (action) {
+            case Action::Ok:
+                m_dialog.ok->click();
+                break;
+            case Action::Cancel:
+                m_dialog.cancel->click();
+                break;
+            case Action::Escape:
+                key(Qt::Key_Escape);
+                break;
+            case Action::Enter:
+                key(Qt::Key_Return);
+                break;
+            case Action::Close:
+                m_dialog.close();
+                break;
+            }
+        }
+
+    private:
+        void key(Qt::Key code, const QString &text = {})
+        {
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+            QApplication::sendEvent(m_dialog.edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+            QApplication::sendEvent(m_dialog.edit, &release);
+        }
+
+        QueryDialog &m_dialog;
+    };
+
+public:
+    static inline std::function<void(TPromptAccess &)> watcher;
 };
 
 // One dialog serves every prompt of its window, built on the first. The
@@ -117,7 +205,19 @@ QPointer<QueryDialog> reusable;
 
 } // namespace
 
-bool InputQuery(const QString &caption, const QString &prompt, QString &value)
+void SetPromptWatcher(std::function<void(TPromptAccess &)> watcher)
+{
+    QueryDialog::watcher = std::move(watcher);
+}
+
+void ShowErrorMessage(const String &text)
+{
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool InputQuery(const String &caption, const String &prompt, String &value)
 {
     QWidget *const parent = owner(reusable);
     QueryDialog *dialog = reusable;
@@ -139,7 +239,7 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
             once.reset(dialog);
     }
 
-    dialog->ask(caption, prompt, value);
+    dialog->ask(ToQString(caption), ToQString(prompt), ToQString(value));
     const QPointer<QueryDialog> alive(dialog);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!alive) {
@@ -148,7 +248,7 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
         return false;
     }
     if (accepted)
-        value = dialog->edit->text();
+        value = FromQString(dialog->edit->text());
     if (!once)
         dialog->disconnectFocus();
     return accepted;

@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+#include "platform/qt/widget.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
@@ -9,47 +11,25 @@
 
 namespace {
 
-// Installed faces that keep a layout drawn for the requested one, best first:
-// metric-compatible faces, then narrow before wide so long lines still fit.
-QStringList standIns(const QString &requested)
-{
-    if (requested.compare(u"Tahoma", Qt::CaseInsensitive) == 0)
-        return {u"Tahoma"_qs, u"Liberation Sans"_qs, u"Arimo"_qs, u"Nimbus Sans"_qs, u"DejaVu Sans"_qs};
-    if (requested.compare(u"Courier New", Qt::CaseInsensitive) == 0)
-        return {u"Courier New"_qs, u"Liberation Mono"_qs, u"Cousine"_qs, u"Nimbus Mono PS"_qs,
-                u"DejaVu Sans Mono"_qs};
-    return {requested};
-}
-
-bool showsCyrillic(const QString &family)
+bool ShowsCyrillic(const QString &family)
 {
     return QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
 }
 
-// Line spacing, in em, of the faces the window was laid out with. A stand-in
-// face spaces its lines differently; keeping the layout's spacing keeps every
-// row and label where the layout puts it.
-double designLineSpacing(const QString &requested)
-{
-    if (requested.compare(u"Tahoma", Qt::CaseInsensitive) == 0)
-        return (2049.0 + 423.0) / 2048.0;
-    if (requested.compare(u"Courier New", Qt::CaseInsensitive) == 0)
-        return (1705.0 + 615.0) / 2048.0;
-    return 0.0;
-}
-
 } // namespace
 
-QString ResolveFontFamily(const QString &requested)
+QString ResolveFontFamily(const String &name)
 {
     static QHash<QString, QString> resolved;
+    const QString requested = ToQString(name);
     if (auto it = resolved.constFind(requested); it != resolved.constEnd())
         return *it;
 
     const QStringList installed = QFontDatabase::families();
     QString family;
-    for (const QString &candidate : standIns(requested)) {
-        if (installed.contains(candidate, Qt::CaseInsensitive) && showsCyrillic(candidate)) {
+    for (const String &standIn : FontStandIns(name)) {
+        const QString candidate = ToQString(standIn);
+        if (installed.contains(candidate, Qt::CaseInsensitive) && ShowsCyrillic(candidate)) {
             family = candidate;
             break;
         }
@@ -60,24 +40,24 @@ QString ResolveFontFamily(const QString &requested)
     return family;
 }
 
-QString TFont::dialogFace()
+String TFont::dialogFace()
 {
-    return u"Tahoma"_qs;
+    return u"Tahoma";
 }
 
-QFont TFont::toQFont() const
+QFont ToQFont(const TFont &requested)
 {
-    QFont font(ResolveFontFamily(name));
-    font.setPixelSize(height);
-    font.setBold(bold);
+    QFont font(ResolveFontFamily(requested.name));
+    font.setPixelSize(requested.height);
+    font.setBold(requested.bold);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
 int TFont::textHeight() const
 {
-    const bool installed = ResolveFontFamily(name).compare(name, Qt::CaseInsensitive) == 0;
-    if (const double spacing = designLineSpacing(name); spacing > 0 && !installed)
+    const bool installed = ResolveFontFamily(name).compare(ToQString(name), Qt::CaseInsensitive) == 0;
+    if (const double spacing = DesignLineSpacing(name); spacing > 0 && !installed)
         return int(std::lround(height * spacing));
-    return QFontMetrics(toQFont()).height();
+    return QFontMetrics(ToQFont(*this)).height();
 }

@@ -1,24 +1,14 @@
 #include "platform/form.h"
 
-#include "platform/accessible.h"
+#include "platform/qt/accessible.h"
+#include "platform/qt/control.h"
+#include "platform/qt/paint.h"
 
-#include "platform/paint.h"
-
-#include <QGuiApplication>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
-
-#include <algorithm>
-#include <climits>
-
-TForm::TForm() : TControl(nullptr)
-{
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QWidget::setFont(TFont{}.toQFont());
-    setColor(clBtnFace);
-}
 
 namespace {
 
@@ -36,99 +26,99 @@ QAccessibleInterface *AnnouncerFactory(const QString &, QObject *object)
     return nullptr;
 }
 
-} // namespace
-
-void TForm::announce(const QString &text)
-{
-    if (!QAccessible::isActive() || text.trimmed().isEmpty())
-        return;
-    if (m_announced.isEmpty())
-        QTimer::singleShot(0, this, [this] { sayAnnounced(); });
-    m_announced.append(text.trimmed());
-}
-
-// A screen reader reads the notification's name when it gets to the event,
-// so one notification carries all that was announced.
-void TForm::sayAnnounced()
-{
-    if (!m_announcer) {
-        static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
-        Q_UNUSED(factoryInstalled);
-        m_announcer = new Announcer(this);
-        m_announcer->setGeometry(0, 0, 0, 0);
+class QtForm final : public QtControl<TNativeForm> {
+public:
+    explicit QtForm(TForm &form)
+        : QtControl(form, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          m_form(form)
+    {
     }
-    m_announcer->hide();
-    m_announcer->setAccessibleName(m_announced.join(u". "_qs));
-    m_announced.clear();
-    m_announcer->show();
-}
 
-// A window named by its caption.
-QAccessibleInterface *TForm::createAccessible()
-{
-    return new ControlAccessible(this, QAccessible::Window);
-}
+    // A window named by its caption.
+    QAccessibleInterface *createAccessible() override { return new ControlAccessible(this, QAccessible::Window); }
 
-void TForm::setCaption(const QString &caption)
-{
-    setWindowTitle(caption);
-}
+    void boundsChanged(const TRect &) override {}
+    void clientSizeChanged() override { setFixedSize(m_form.width(), m_form.height()); }
+    void textChanged(const String &) override { setWindowTitle(ToQString(m_form.caption())); }
 
-void TForm::setClientSize(int width, int height)
-{
-    setFixedSize(width, height);
-    realign();
-}
+    // One picture per size; the desktop picks the size it shows.
+    void iconChanged() override
+    {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48})
+            icon.addPixmap(QPixmap::fromImage(
+                ReadPicture(u":/icons/"_qs + ToQString(m_form.icon()) + u'-' + QString::number(size) + u".png"_qs)));
+        setWindowIcon(icon);
+    }
 
-void TForm::setIcon(const QStringList &files)
-{
-    QIcon icon;
-    for (const QString &file : files)
-        icon.addPixmap(QPixmap::fromImage(ReadPicture(file)));
-    setWindowIcon(icon);
-}
+    void tabOrderChanged(const std::vector<TControl *> &order) override
+    {
+        QWidget *previous = nullptr;
+        for (const TControl *control : order) {
+            QWidget *target = QtFocusWidget(control);
+            if (!target)
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, target);
+            previous = target;
+        }
+    }
 
-namespace {
+    void focusWindow() override { setFocus(Qt::OtherFocusReason); }
+    void showWindow() override { show(); }
+    void closeWindow() override { close(); }
+    bool windowShown() const override { return isVisible(); }
 
-void collectFocusTargets(TControl *control, QList<QWidget *> &targets)
-{
-    if (QWidget *target = control->focusTarget())
-        targets.append(target);
-    std::vector<TControl *> children = control->controls();
-    std::stable_sort(children.begin(), children.end(), [](TControl *a, TControl *b) {
-        auto key = [](TControl *c) { return c->tabOrder() < 0 ? INT_MAX : c->tabOrder(); };
-        return key(a) < key(b);
-    });
-    for (TControl *child : children)
-        collectFocusTargets(child, targets);
-}
+    void announce(const String &text) override
+    {
+        if (!QAccessible::isActive())
+            return;
+        if (m_announced.isEmpty())
+            QTimer::singleShot(0, this, [this] { sayAnnounced(); });
+        m_announced.append(ToQString(text).trimmed());
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QtControl::showEvent(event);
+        if (m_placed)
+            return;
+        m_placed = true;
+        const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!where)
+            return;
+        const QRect desktop = where->virtualGeometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(desktop.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+
+private:
+    // A screen reader reads the notification's name when it gets to the
+    // event, so one notification carries all that was announced.
+    void sayAnnounced()
+    {
+        if (!m_announcer) {
+            static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
+            Q_UNUSED(factoryInstalled);
+            m_announcer = new Announcer(this);
+            m_announcer->setGeometry(0, 0, 0, 0);
+        }
+        m_announcer->hide();
+        m_announcer->setAccessibleName(m_announced.join(u". "_qs));
+        m_announced.clear();
+        m_announcer->show();
+    }
+
+    TForm &m_form;
+    bool m_placed = false;
+    QWidget *m_announcer = nullptr;
+    QStringList m_announced;
+};
 
 } // namespace
 
-void TForm::updateTabOrder()
+std::unique_ptr<TNativeForm> native::MakeForm(TForm &form)
 {
-    QList<QWidget *> targets;
-    collectFocusTargets(this, targets);
-    for (qsizetype i = 1; i < targets.size(); ++i)
-        QWidget::setTabOrder(targets[i - 1], targets[i]);
-}
-
-void TForm::setActiveControl(TControl *control)
-{
-    if (QWidget *target = control->focusTarget())
-        target->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm::showEvent(QShowEvent *event)
-{
-    TControl::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where)
-        return;
-    const QRect desktop = where->virtualGeometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(desktop.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    return std::make_unique<QtForm>(form);
 }

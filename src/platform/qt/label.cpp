@@ -1,18 +1,17 @@
 #include "platform/label.h"
 
-#include "platform/accessible.h"
-#include "platform/paint.h"
+#include "platform/qt/accessible.h"
+#include "platform/qt/control.h"
+#include "platform/qt/paint.h"
 
 #include <QPainter>
-
-TLabel::TLabel(TControl *parent) : TControl(parent) {}
 
 namespace {
 
 // A label: static text that may name another control.
 class LabelAccessible : public CaptionAccessible {
 public:
-    explicit LabelAccessible(TLabel *label) : CaptionAccessible(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(QtControlWidget *label) : CaptionAccessible(label, QAccessible::StaticText) {}
 
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override
@@ -21,57 +20,56 @@ public:
         if (!isValid())
             return found;
         auto *label = static_cast<TLabel *>(control());
-        if ((match & QAccessible::Labelled) && label->focusControl())
-            found.append({QAccessible::queryAccessibleInterface(label->focusControl()->accessibleWidget()),
-                          QAccessible::Labelled});
+        if ((match & QAccessible::Labelled) && label->focusControl()) {
+            auto *named = static_cast<QtControlWidget *>(QtWidget(label->focusControl()));
+            found.append({QAccessible::queryAccessibleInterface(named->accessibleWidget()), QAccessible::Labelled});
+        }
         return found;
     }
 };
 
+Qt::Alignment Horizontal(TAlignment alignment)
+{
+    switch (alignment) {
+    case TAlignment::Center:
+        return Qt::AlignHCenter;
+    case TAlignment::Right:
+        return Qt::AlignRight;
+    case TAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+class QtLabel final : public QtControl<TNativeControl> {
+public:
+    explicit QtLabel(TLabel &label) : QtControl(label), m_label(label) {}
+
+    QAccessibleInterface *createAccessible() override { return new LabelAccessible(this); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintBackground(painter);
+        painter.setFont(ToQFont(m_label.controlFont()));
+        const int flags = int(Horizontal(m_label.alignment())) | Qt::AlignTop | Qt::TextSingleLine;
+        const QString caption = ToQString(m_label.caption());
+        if (!isEnabled()) {
+            DrawEmbossedText(painter, rect(), flags, caption);
+            return;
+        }
+        painter.setPen(ToQColor(m_label.controlFont().color));
+        painter.drawText(rect(), flags, caption);
+    }
+
+private:
+    TLabel &m_label;
+};
+
 } // namespace
 
-void TLabel::setCaption(const QString &caption)
+std::unique_ptr<TNativeControl> native::MakeLabel(TLabel &label)
 {
-    // The control it names takes the new words as its name.
-    if (ChangeCaption(this, m_caption, caption) && m_focusControl)
-        m_focusControl->setLabel(this);
-}
-
-void TLabel::setFocusControl(TControl *control)
-{
-    m_focusControl = control;
-    if (control)
-        control->setLabel(this);
-}
-
-QAccessibleInterface *TLabel::createAccessible()
-{
-    return new LabelAccessible(this);
-}
-
-void TLabel::setAlignment(Qt::Alignment horizontal)
-{
-    m_alignment = horizontal;
-    update();
-}
-
-int TLabel::autoHeight() const
-{
-    if (align() == TAlign::Top || align() == TAlign::Bottom)
-        return controlFont().textHeight();
-    return -1;
-}
-
-void TLabel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintBackground(painter);
-    painter.setFont(controlFont().toQFont());
-    const int flags = int(m_alignment) | Qt::AlignTop | Qt::TextSingleLine;
-    if (!isEnabled()) {
-        drawEmbossedText(painter, rect(), flags, m_caption);
-        return;
-    }
-    painter.setPen(controlFont().color.toQColor());
-    painter.drawText(rect(), flags, m_caption);
+    return std::make_unique<QtLabel>(label);
 }

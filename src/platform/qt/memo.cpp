@@ -1,102 +1,88 @@
 #include "platform/memo.h"
 
-#include "platform/form.h"
+#include "platform/qt/control.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
 
-TMemo::TMemo(TControl *parent) : TControl(parent), m_edit(new QPlainTextEdit(this))
+namespace {
+
+// The memo's text box is the toolkit's own, which a screen reader reads.
+class QtMemo final : public QtControl<TNativeMemo> {
+public:
+    explicit QtMemo(TMemo &memo) : QtControl(memo), m_memo(memo), m_edit(new QPlainTextEdit(this))
+    {
+        setInner(m_edit);
+        m_edit->setTabChangesFocus(true);
+        m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+        applyAppearance();
+        optionsChanged();
+    }
+
+    QPlainTextEdit *editor() const { return m_edit; }
+    QWidget *focusTarget() override { return m_edit; }
+    QWidget *accessibleWidget() override { return m_edit; }
+
+    void appearanceChanged() override
+    {
+        QtControl::appearanceChanged();
+        applyAppearance();
+    }
+
+    void optionsChanged() override
+    {
+        m_edit->setReadOnly(m_memo.readOnly());
+        if (m_memo.readOnly())
+            m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        const TScrollStyle bars = m_memo.scrollBars();
+        const bool vertical = bars == TScrollStyle::Vertical || bars == TScrollStyle::Both;
+        const bool horizontal = bars == TScrollStyle::Horizontal || bars == TScrollStyle::Both;
+        m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        const bool wrap = m_memo.wordWrap();
+        m_edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        m_edit->setWordWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    }
+
+    // Redraws the text; new output appears at the end, which stays in view.
+    void linesChanged(bool showEnd) override
+    {
+        m_edit->setPlainText(ToQString(m_memo.text()));
+        if (!showEnd)
+            return;
+        m_edit->moveCursor(QTextCursor::End);
+        m_edit->ensureCursorVisible();
+    }
+
+    // The text box is named by the memo's label.
+    void labelChanged() override
+    {
+        m_edit->setAccessibleName(m_memo.label() ? ToQString(m_memo.label()->text()) : QString());
+        QtControl::labelChanged();
+    }
+
+private:
+    void applyAppearance()
+    {
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::Base, ToQColor(m_memo.color()));
+        palette.setColor(QPalette::Text, ToQColor(m_memo.controlFont().color));
+        m_edit->setPalette(palette);
+        m_edit->setFont(ToQFont(m_memo.controlFont()));
+    }
+
+    TMemo &m_memo;
+    QPlainTextEdit *m_edit;
+};
+
+} // namespace
+
+std::unique_ptr<TNativeMemo> native::MakeMemo(TMemo &memo)
 {
-    setInner(m_edit);
-    m_edit->setTabChangesFocus(true);
-    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
-    setColor(clWindow);
-    appearanceChanged();
+    return std::make_unique<QtMemo>(memo);
 }
 
-void TMemo::setReadOnly(bool on)
+QPlainTextEdit *QtEditor(const TMemo *memo)
 {
-    m_edit->setReadOnly(on);
-    if (on)
-        m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
-void TMemo::setScrollBars(TScrollStyle bars)
-{
-    const bool vertical = bars == TScrollStyle::Vertical || bars == TScrollStyle::Both;
-    const bool horizontal = bars == TScrollStyle::Horizontal || bars == TScrollStyle::Both;
-    m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-}
-
-void TMemo::setWordWrap(bool on)
-{
-    m_edit->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_edit->setWordWrapMode(on ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-}
-
-void TMemo::appearanceChanged()
-{
-    QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Base, color().toQColor());
-    palette.setColor(QPalette::Text, controlFont().color.toQColor());
-    m_edit->setPalette(palette);
-    m_edit->setFont(controlFont().toQFont());
-}
-
-void TMemo::clear()
-{
-    m_lines.clear();
-    render();
-}
-
-void TMemo::add(const QString &line)
-{
-    m_lines.append(line);
-    render();
-    if (auto *form = dynamic_cast<TForm *>(window()); form && m_live)
-        form->announce(line);
-}
-
-QString TMemo::line(int index) const
-{
-    return index >= 0 && index < count() ? m_lines.at(index) : QString();
-}
-
-void TMemo::setLine(int index, const QString &text)
-{
-    if (index < 0 || index >= count())
-        return;
-    m_lines[index] = text;
-    render();
-}
-
-void TMemo::setLines(const QStringList &lines)
-{
-    m_lines = lines;
-    m_edit->setPlainText(m_lines.join(u'\n'));
-}
-
-// Redraws the text and keeps its end in view, where new output appears.
-void TMemo::render()
-{
-    m_edit->setPlainText(m_lines.join(u'\n'));
-    m_edit->moveCursor(QTextCursor::End);
-    m_edit->ensureCursorVisible();
-}
-
-// The text box is named by the memo's label.
-void TMemo::labelChanged()
-{
-    m_edit->setAccessibleName(label() ? label()->text() : QString());
-}
-
-QWidget *TMemo::accessibleWidget()
-{
-    return m_edit;
-}
-
-QWidget *TMemo::focusTarget()
-{
-    return m_edit;
+    auto *widget = dynamic_cast<QtMemo *>(QtWidget(memo));
+    return widget ? widget->editor() : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/pagecontrol.h"
 
-#include "platform/accessible.h"
+#include "platform/qt/accessible.h"
+#include "platform/qt/control.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,74 +33,86 @@ protected:
     }
 };
 
+// A page is a pane named by its tab.
+class QtTabSheet final : public QtControl<TNativeControl> {
+public:
+    explicit QtTabSheet(TTabSheet &page) : QtControl(page), m_page(page) {}
+
+    QAccessibleInterface *createAccessible() override
+    {
+        return new ControlAccessible(this, QAccessible::Pane, ToQString(m_page.caption()));
+    }
+
+private:
+    TTabSheet &m_page;
+};
+
+class QtPageControl final : public QtControl<TNativePageControl> {
+public:
+    explicit QtPageControl(TPageControl &pages) : QtControl(pages), m_pages(pages), m_tabs(new PageTabs(this))
+    {
+        m_tabs->setDrawBase(false);
+        m_tabs->setExpanding(false);
+        m_tabs->setFocusPolicy(Qt::StrongFocus);
+        m_tabs->setGeometry(2, 0, 0, TabStripHeight);
+        QObject::connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { m_pages.pageSelected(index); });
+    }
+
+    QTabBar *tabs() const { return m_tabs; }
+    QWidget *focusTarget() override { return m_tabs; }
+
+    void pageAdded(TTabSheet &page) override
+    {
+        QSignalBlocker quiet(m_tabs);
+        m_tabs->addTab(ToQString(page.caption()));
+    }
+
+    void activePageChanged() override { m_tabs->setCurrentIndex(m_pages.activePageIndex()); }
+
+    TRect pageArea() const override
+    {
+        return {PageBorder, PageTop, width() - 2 * PageBorder, height() - PageTop - PageBorder};
+    }
+
+    void boundsChanged(const TRect &bounds) override
+    {
+        QtControl::boundsChanged(bounds);
+        m_tabs->setGeometry(2, 0, bounds.width - 4, TabStripHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintBackground(painter);
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect().adjusted(0, TabStripHeight - 1, 0, 0);
+        frame.shape = QTabBar::RoundedNorth;
+        frame.tabBarSize = m_tabs->sizeHint();
+        frame.selectedTabRect = m_tabs->tabRect(m_tabs->currentIndex()).translated(m_tabs->pos());
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    }
+
+private:
+    TPageControl &m_pages;
+    PageTabs *m_tabs;
+};
+
 } // namespace
 
-TTabSheet::TTabSheet(TPageControl *pages, const QString &caption) : TControl(pages), m_caption(caption)
+std::unique_ptr<TNativeControl> native::MakeTabSheet(TTabSheet &page)
 {
-    pages->addPage(this);
+    return std::make_unique<QtTabSheet>(page);
 }
 
-// A page is a pane named by its tab.
-QAccessibleInterface *TTabSheet::createAccessible()
+std::unique_ptr<TNativePageControl> native::MakePageControl(TPageControl &pages)
 {
-    return new ControlAccessible(this, QAccessible::Pane, m_caption);
+    return std::make_unique<QtPageControl>(pages);
 }
 
-TPageControl::TPageControl(TControl *parent) : TControl(parent), m_tabs(new PageTabs(this))
+QTabBar *QtTabBar(const TPageControl *pages)
 {
-    m_tabs->setDrawBase(false);
-    m_tabs->setExpanding(false);
-    m_tabs->setFocusPolicy(Qt::StrongFocus);
-    m_tabs->setGeometry(2, 0, 0, TabStripHeight);
-    QObject::connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        for (int i = 0; i < pageCount(); ++i)
-            page(i)->setVisible(i == index);
-    });
-}
-
-void TPageControl::addPage(TTabSheet *sheet)
-{
-    m_pages.push_back(sheet);
-    sheet->setVisible(pageCount() == 1);
-    m_tabs->addTab(sheet->caption());
-    sheet->setAlign(TAlign::Client);
-}
-
-int TPageControl::activePageIndex() const
-{
-    return m_tabs->currentIndex();
-}
-
-void TPageControl::setActivePageIndex(int index)
-{
-    m_tabs->setCurrentIndex(index);
-}
-
-QRect TPageControl::clientArea() const
-{
-    return QRect(PageBorder, PageTop, width() - 2 * PageBorder, height() - PageTop - PageBorder);
-}
-
-QWidget *TPageControl::focusTarget()
-{
-    return m_tabs;
-}
-
-void TPageControl::resizeEvent(QResizeEvent *event)
-{
-    m_tabs->setGeometry(2, 0, width() - 4, TabStripHeight);
-    TControl::resizeEvent(event);
-}
-
-void TPageControl::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintBackground(painter);
-    QStyleOptionTabWidgetFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(0, TabStripHeight - 1, 0, 0);
-    frame.shape = QTabBar::RoundedNorth;
-    frame.tabBarSize = m_tabs->sizeHint();
-    frame.selectedTabRect = m_tabs->tabRect(m_tabs->currentIndex()).translated(m_tabs->pos());
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    auto *widget = dynamic_cast<QtPageControl *>(QtWidget(pages));
+    return widget ? widget->tabs() : nullptr;
 }

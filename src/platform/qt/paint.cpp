@@ -1,15 +1,15 @@
-#include "platform/paint.h"
+#include "platform/qt/paint.h"
 
 #include "platform/color.h"
+#include "platform/qt/widget.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 
 namespace {
 
-void drawEdge(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+void DrawEdge(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
 {
     painter.setPen(topLeft);
     painter.drawLine(r.topLeft(), r.topRight());
@@ -21,23 +21,22 @@ void drawEdge(QPainter &painter, const QRect &r, const QColor &topLeft, const QC
 
 } // namespace
 
-void drawRaisedBevel(QPainter &painter, const QRect &r)
+void DrawRaisedBevel(QPainter &painter, const QRect &r)
 {
-    drawEdge(painter, r, clBtnHighlight.toQColor(), clBtnShadow.toQColor());
+    DrawEdge(painter, r, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
 }
 
-void drawSunkenEdge(QPainter &painter, const QRect &r)
+void DrawSunkenEdge(QPainter &painter, const QRect &r)
 {
-    const QPalette palette = QGuiApplication::palette();
-    drawEdge(painter, r, clBtnShadow.toQColor(), clBtnHighlight.toQColor());
-    drawEdge(painter, r.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow), clBtnFace.toQColor());
+    DrawEdge(painter, r, ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
+    DrawEdge(painter, r.adjusted(1, 1, -1, -1), ToQColor(cl3DDkShadow), ToQColor(clBtnFace));
 }
 
-void drawEmbossedText(QPainter &painter, const QRect &r, int flags, const QString &text)
+void DrawEmbossedText(QPainter &painter, const QRect &r, int flags, const QString &text)
 {
-    painter.setPen(clBtnHighlight.toQColor());
+    painter.setPen(ToQColor(clBtnHighlight));
     painter.drawText(r.translated(1, 1), flags, text);
-    painter.setPen(clBtnShadow.toQColor());
+    painter.setPen(ToQColor(clBtnShadow));
     painter.drawText(r, flags, text);
 }
 

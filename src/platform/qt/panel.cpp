@@ -1,32 +1,10 @@
 #include "platform/panel.h"
 
-#include "platform/accessible.h"
-#include "platform/paint.h"
+#include "platform/qt/accessible.h"
+#include "platform/qt/control.h"
+#include "platform/qt/paint.h"
 
 #include <QPainter>
-
-TPanel::TPanel(TControl *parent) : TControl(parent) {}
-
-void TPanel::setBevelOuter(TBevel bevel)
-{
-    m_bevel = bevel;
-    realign();
-    update();
-}
-
-void TPanel::setSunkenEdge(bool on)
-{
-    m_sunkenEdge = on;
-    realign();
-    update();
-}
-
-void TPanel::setBorderWidth(int width)
-{
-    m_borderWidth = width;
-    realign();
-    update();
-}
 
 namespace {
 
@@ -37,56 +15,52 @@ public:
 
     QAccessible::Role role() const override
     {
-        return !isValid() || control()->text().isEmpty() ? ControlAccessible::role() : CaptionAccessible::role();
+        return !isValid() || control()->text().empty() ? ControlAccessible::role() : CaptionAccessible::role();
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && (!isValid() || control()->text().isEmpty()))
+        if (type == QAccessible::TextInterface && (!isValid() || control()->text().empty()))
             return nullptr;
         return CaptionAccessible::interface_cast(type);
     }
 };
 
+class QtPanel final : public QtControl<TNativeControl> {
+public:
+    explicit QtPanel(TPanel &panel) : QtControl(panel), m_panel(panel) {}
+
+    QAccessibleInterface *createAccessible() override { return new PanelAccessible(this); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintBackground(painter);
+        QRect r = rect();
+        if (m_panel.sunkenEdge()) {
+            DrawSunkenEdge(painter, r);
+            r.adjust(2, 2, -2, -2);
+        }
+        if (m_panel.bevelOuter() == TBevel::Raised)
+            DrawRaisedBevel(painter, r);
+        if (m_panel.caption().empty())
+            return;
+        const TRect client = m_panel.clientArea();
+        const QRect area(client.left, client.top, client.width, client.height);
+        painter.setClipRect(area);
+        painter.setFont(ToQFont(m_panel.controlFont()));
+        painter.setPen(ToQColor(m_panel.controlFont().color));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, ToQString(m_panel.caption()));
+    }
+
+private:
+    TPanel &m_panel;
+};
+
 } // namespace
 
-void TPanel::setCaption(const QString &caption)
+std::unique_ptr<TNativeControl> native::MakePanel(TPanel &panel)
 {
-    ChangeCaption(this, m_caption, caption);
-}
-
-QAccessibleInterface *TPanel::createAccessible()
-{
-    return new PanelAccessible(this);
-}
-
-int TPanel::frameWidth() const
-{
-    return (m_sunkenEdge ? 2 : 0) + (m_bevel == TBevel::Raised ? 1 : 0) + m_borderWidth;
-}
-
-QRect TPanel::clientArea() const
-{
-    const int f = frameWidth();
-    return rect().adjusted(f, f, -f, -f);
-}
-
-void TPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintBackground(painter);
-    QRect r = rect();
-    if (m_sunkenEdge) {
-        drawSunkenEdge(painter, r);
-        r.adjust(2, 2, -2, -2);
-    }
-    if (m_bevel == TBevel::Raised)
-        drawRaisedBevel(painter, r);
-    if (m_caption.isEmpty())
-        return;
-    const QRect area = clientArea();
-    painter.setClipRect(area);
-    painter.setFont(controlFont().toQFont());
-    painter.setPen(controlFont().color.toQColor());
-    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_caption);
+    return std::make_unique<QtPanel>(panel);
 }

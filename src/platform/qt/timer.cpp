@@ -1,7 +1,9 @@
 #include "platform/timer.h"
 
-#include "platform/controls.h"
+#include "platform/native.h"
 
+#include <QDeadlineTimer>
+#include <QObject>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -15,69 +17,77 @@ namespace {
 // legs: a lead-in that ends this long before the tick is due, then the rest.
 constexpr qint64 FinalLegMs = 20;
 
-} // namespace
+// Precise timers: the lesson's one-second pace must not drift by the few per
+// cent that a coarse timer allows.
+class QtTimer final : public QObject, public TNativeTimer {
+public:
+    explicit QtTimer(TTimer &timer) : m_timer(timer) {}
+    ~QtTimer() override { stop(); }
 
-TTimer::TTimer(QObject *owner) : QObject(owner) {}
+    bool start(int interval) override
+    {
+        m_interval = interval;
+        // The toolkit refuses a negative interval, with a warning of its own;
+        // asked anyway, so that the refusal is the toolkit's.
+        if (interval < 0) {
+            m_id = startTimer(interval, Qt::PreciseTimer);
+            return m_id != 0;
+        }
+        m_due = QDeadlineTimer(std::chrono::milliseconds(interval), Qt::PreciseTimer);
+        return startLeg();
+    }
 
-TTimer::~TTimer()
-{
-    if (m_id)
-        killTimer(m_id);
-}
-
-void TTimer::setEnabled(bool on)
-{
-    if (on == m_enabled)
-        return;
-    m_enabled = on;
-    if (!on) {
+    void stop() override
+    {
         if (m_id)
             killTimer(m_id);
         m_id = 0;
-        return;
     }
-    m_due = QDeadlineTimer(std::chrono::milliseconds(std::max(m_interval, 0)), Qt::PreciseTimer);
-    if (!startLeg())
-        ShowErrorMessage(QStringLiteral("Not enough timers available"));
-}
 
-// Waits for the next leg towards the tick that is due. Precise timers: the
-// lesson's one-second pace must not drift by the few per cent that a coarse
-// timer allows.
-bool TTimer::startLeg()
-{
-    if (m_interval < 0) { // refused by the toolkit, as any such interval is
-        m_id = startTimer(m_interval, Qt::PreciseTimer);
+    bool running() const override { return m_id != 0; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != m_id) {
+            QObject::timerEvent(event);
+            return;
+        }
+        stop();
+        if (m_due.remainingTimeNSecs() > 0) { // the lead-in is over
+            startLeg();
+            return;
+        }
+        // The next tick is due one interval after this one was; if that has
+        // passed already, one interval from now.
+        m_due += m_interval;
+        if (m_due.hasExpired())
+            m_due = QDeadlineTimer(m_interval, Qt::PreciseTimer);
+        startLeg();
+        m_timer.tick();
+    }
+
+private:
+    // Waits for the next leg towards the tick that is due.
+    bool startLeg()
+    {
+        const qint64 left = std::max<qint64>(0, m_due.remainingTimeNSecs());
+        qint64 leg = (left + 999999) / 1000000;
+        if (leg > FinalLegMs)
+            leg -= FinalLegMs;
+        m_id = startTimer(std::chrono::milliseconds(leg), Qt::PreciseTimer);
         return m_id != 0;
     }
-    const qint64 left = std::max<qint64>(0, m_due.remainingTimeNSecs());
-    qint64 leg = (left + 999999) / 1000000;
-    if (leg > FinalLegMs)
-        leg -= FinalLegMs;
-    m_id = startTimer(std::chrono::milliseconds(leg), Qt::PreciseTimer);
-    return m_id != 0;
-}
 
-void TTimer::timerEvent(QTimerEvent *event)
+    TTimer &m_timer;
+    int m_interval = 0;
+    QDeadlineTimer m_due;
+    int m_id = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TNativeTimer> native::MakeTimer(TTimer &timer)
 {
-    if (event->timerId() != m_id) {
-        QObject::timerEvent(event);
-        return;
-    }
-    killTimer(m_id);
-    m_id = 0;
-    if (m_due.remainingTimeNSecs() > 0) { // the lead-in is over
-        startLeg();
-        return;
-    }
-    // The next tick is due one interval after this one was; if that has
-    // passed already, one interval from now.
-    m_due += m_interval;
-    if (m_due.hasExpired())
-        m_due = QDeadlineTimer(m_interval, Qt::PreciseTimer);
-    startLeg();
-    Dispatch([this] {
-        if (OnTimer)
-            OnTimer(this);
-    });
+    return std::make_unique<QtTimer>(timer);
 }
