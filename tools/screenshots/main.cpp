@@ -9,33 +9,30 @@
 #include "Unit1.h"
 
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/qt/widget.h"
 
-#include <QDialog>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
 namespace {
 
-// Types `text` into the next input dialog and presses OK.
-void answerNextDialog(const QString &text)
+// Types `text` into every input dialog and presses OK.
+void answerDialogs(const String &text)
 {
-    QTimer::singleShot(0, [text] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return answerNextDialog(text);
-        dialog->findChild<QLineEdit *>()->setText(text);
-        dialog->findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    SetPromptWatcher([text](TPromptAccess &prompt) {
+        prompt.selectAll();
+        prompt.type(text);
+        prompt.answer(TPromptAccess::Action::Ok);
     });
 }
 
 bool save(TForm1 &form, const QDir &folder, const QString &name)
 {
     const QString path = folder.filePath(name);
-    if (!form.grab().save(path)) {
+    if (!QtWidget(&form)->grab().save(path)) {
         std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -54,19 +51,19 @@ int main(int argc, char *argv[])
 
     TForm1 form;
     form.show();
-    QApplication::processEvents();
+    TApplication::processMessages();
     bool ok = save(form, folder, QStringLiteral("window-idle.png"));
 
     form.bbStart->click();
-    answerNextDialog(QStringLiteral("42"));
+    answerDialogs(u"42");
     form.bbNext->click();
     form.bbNext->click();
-    QApplication::processEvents();
+    TApplication::processMessages();
     ok = save(form, folder, QStringLiteral("window-if.png")) && ok;
 
     form.bbStop->click();
     form.PageControl1->setActivePageIndex(1);
-    QApplication::processEvents();
+    TApplication::processMessages();
     ok = save(form, folder, QStringLiteral("window-listing.png")) && ok;
     return ok ? 0 : 1;
 }
