@@ -12,8 +12,6 @@
 
 #include "platform/convert.h"
 
-#include <QString>
-
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -96,13 +94,13 @@ State step(State state, char16_t c, bool &negative, std::string &digits)
     return State::Invalid;
 }
 
-std::optional<int32_t> reference(const QString &text)
+std::optional<int32_t> reference(const String &text)
 {
     State state = State::Blanks;
     bool negative = false;
     std::string digits;
-    for (QChar ch : text) {
-        state = step(state, ch.unicode(), negative, digits);
+    for (const char16_t c : text) {
+        state = step(state, c, negative, digits);
         if (state == State::Invalid)
             return std::nullopt;
     }
@@ -132,15 +130,15 @@ std::optional<int32_t> reference(const QString &text)
     return std::nullopt; // empty, spaces only, a sign or a prefix alone
 }
 
-void describe(const QString &text)
+void describe(const String &text)
 {
-    std::fprintf(stderr, "text (%lld code units):", static_cast<long long>(text.size()));
-    for (QChar ch : text)
-        std::fprintf(stderr, " %04X", unsigned(ch.unicode()));
+    std::fprintf(stderr, "text (%zu code units):", text.size());
+    for (const char16_t c : text)
+        std::fprintf(stderr, " %04X", unsigned(c));
     std::fprintf(stderr, "\n");
 }
 
-void check(const QString &text, const char *how)
+void check(const String &text, const char *how)
 {
     const std::optional<int32_t> expected = reference(text);
     for (const int32_t fallback : {int32_t(-32001), INT32_MIN}) {
@@ -160,14 +158,13 @@ void check(const QString &text, const char *how)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const char *bytes = reinterpret_cast<const char *>(data);
-    check(QString::fromUtf8(bytes, qsizetype(size)), "UTF-8");
-    check(QString::fromLatin1(bytes, qsizetype(size)), "Latin-1");
+    check(FromUtf8(std::string(reinterpret_cast<const char *>(data), size)), "UTF-8");
+    check(String(data, data + size), "Latin-1");
 
-    // Set one by one: fromUtf16 would drop or act on a byte-order mark.
-    QString units(qsizetype(size / 2), Qt::Uninitialized);
-    for (qsizetype i = 0; i < units.size(); ++i)
-        units[i] = QChar(char16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+    // Set one by one, so a byte-order mark is a code unit like any other.
+    String units(size / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
     check(units, "UTF-16");
     return 0;
 }

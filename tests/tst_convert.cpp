@@ -1,9 +1,11 @@
+#include "check.h"
+
 #include "platform/convert.h"
 
-#include <QTest>
-
+#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -12,222 +14,285 @@ constexpr int32_t NoValue = -32001;
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 
-QString withNul(const QString &text, qsizetype position)
+String withNul(String text, size_t position)
 {
-    QString result = text;
-    result.insert(position, QChar(u'\0'));
-    return result;
+    return text.insert(position, 1, u'\0');
 }
+
+// "$" and the bits of `value` in lower-case hex, without leading zeros.
+String hexText(int32_t value)
+{
+    char digits[8];
+    char *end = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(value), 16).ptr;
+    return u"$" + String(digits, end);
+}
+
+struct TextRow {
+    const char *name;
+    String text;
+    int32_t expected;
+};
+
+// The same text in both encodings.
+struct EncodedRow {
+    const char *name;
+    String utf16;
+    std::string utf8;
+};
 
 } // namespace
 
-class TestConvert : public QObject
+TEST_CASE("StrToIntDef")
 {
-    Q_OBJECT
+    const TextRow rows[] = {
+        // Decimal.
+        {"zero", u"0", 0},
+        {"plain", u"42", 42},
+        {"plus sign", u"+42", 42},
+        {"minus sign", u"-42", -42},
+        {"minus zero", u"-0", 0},
+        {"plus zero", u"+0", 0},
+        {"leading zero is decimal", u"010", 10},
+        {"many leading zeros", u"0000000000000000000042", 42},
+        {"many leading zeros negative", u"-0000000000000000000042", -42},
+        {"max", u"2147483647", Int32Max},
+        {"plus max", u"+2147483647", Int32Max},
+        {"min", u"-2147483648", Int32Min},
+        {"min with leading zeros", u"-0000000002147483648", Int32Min},
+        {"leading spaces", u"   42", 42},
+        {"leading spaces before sign", u"  -7", -7},
 
-private slots:
-    void strToIntDef_data();
-    void strToIntDef();
-    void fallbackReturnedUnchanged_data();
-    void fallbackReturnedUnchanged();
-    void intToStr_data();
-    void intToStr();
-    void roundTrip_data();
-    void roundTrip();
-};
+        {"empty", String(), NoValue},
+        {"spaces only", u"   ", NoValue},
+        {"lone plus", u"+", NoValue},
+        {"lone minus", u"-", NoValue},
+        {"space after minus", u"- 42", NoValue},
+        {"space after plus", u"+ 42", NoValue},
+        {"trailing space", u"42 ", NoValue},
+        {"inner space", u"4 2", NoValue},
+        {"leading tab", u"\t42", NoValue},
+        {"trailing tab", u"42\t", NoValue},
+        {"leading newline", u"\n42", NoValue},
+        {"leading no-break space", u"\u00A042", NoValue},
+        {"leading ideographic space", u"\u300042", NoValue},
+        {"double minus", u"--1", NoValue},
+        {"plus minus", u"+-1", NoValue},
+        {"minus plus", u"-+1", NoValue},
+        {"max + 1", u"2147483648", NoValue},
+        {"min - 1", u"-2147483649", NoValue},
+        {"2^32", u"4294967296", NoValue},
+        {"2^32 + 42 (wraps to 42 in 32 bits)", u"4294967338", NoValue},
+        {"300 nines", String(300, u'9'), NoValue},
+        {"300 digits negative", u"-1" + String(299, u'0'), NoValue},
+        {"letter after digits", u"42a", NoValue},
+        {"letter before digits", u"a42", NoValue},
+        {"exponent", u"1e3", NoValue},
+        {"decimal point", u"1.0", NoValue},
+        {"thousands separator", u"1,000", NoValue},
+        {"full-width digits", u"\uFF14\uFF12", NoValue},
+        {"arabic-indic digits", u"\u0664\u0662", NoValue},
+        {"cyrillic ze after digit", u"4\u0417", NoValue},
+        {"cyrillic word", u"\u0441\u043E\u0440\u043E\u043A", NoValue},
+        {"math digit (surrogate pair)", u"4\U0001D7D0", NoValue},
+        {"lone high surrogate", String(1, char16_t(0xD800)), NoValue},
+        {"nul inside", withNul(u"42", 1), NoValue},
+        {"nul after", withNul(u"42", 2), NoValue},
+        {"nul before", withNul(u"42", 0), NoValue},
 
-void TestConvert::strToIntDef_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");
+        // Hexadecimal.
+        {"$0", u"$0", 0},
+        {"$1F", u"$1F", 31},
+        {"$1f", u"$1f", 31},
+        {"x1F", u"x1F", 31},
+        {"X1F", u"X1F", 31},
+        {"0x1F", u"0x1F", 31},
+        {"0X1f", u"0X1f", 31},
+        {"0x0", u"0x0", 0},
+        {"all letter digits", u"$abcdef", 0xABCDEF},
+        {"$FFFFFFFF", u"$FFFFFFFF", -1},
+        {"$80000000", u"$80000000", Int32Min},
+        {"$7FFFFFFF", u"$7FFFFFFF", Int32Max},
+        {"0xDeadBeef", u"0xDeadBeef", static_cast<int>(0xDEADBEEFu - 0x100000000LL)},
+        // $FFFF82FF is exactly -32001, the same value as the fallback: a valid
+        // result that is indistinguishable here; the fallback case tells
+        // the two apart.
+        {"$FFFF82FF", u"$FFFF82FF", -32001},
+        {"leading zeros then 1", u"$000000001", 1},
+        {"leading zeros then 8 digits", u"0x0000FFFFFFFF", -1},
+        {"-$1F", u"-$1F", -31},
+        {"+$1F", u"+$1F", 31},
+        {"-0x10", u"-0x10", -16},
+        {"-$80000000 wraps", u"-$80000000", Int32Min},
+        {"-$FFFFFFFF", u"-$FFFFFFFF", 1},
+        {"-$7FFFFFFF", u"-$7FFFFFFF", -Int32Max},
+        {"spaces before hex", u"  $10", 16},
 
-    // Decimal.
-    QTest::newRow("zero") << u"0"_qs << 0;
-    QTest::newRow("plain") << u"42"_qs << 42;
-    QTest::newRow("plus sign") << u"+42"_qs << 42;
-    QTest::newRow("minus sign") << u"-42"_qs << -42;
-    QTest::newRow("minus zero") << u"-0"_qs << 0;
-    QTest::newRow("plus zero") << u"+0"_qs << 0;
-    QTest::newRow("leading zero is decimal") << u"010"_qs << 10;
-    QTest::newRow("many leading zeros") << u"0000000000000000000042"_qs << 42;
-    QTest::newRow("many leading zeros negative") << u"-0000000000000000000042"_qs << -42;
-    QTest::newRow("max") << u"2147483647"_qs << Int32Max;
-    QTest::newRow("plus max") << u"+2147483647"_qs << Int32Max;
-    QTest::newRow("min") << u"-2147483648"_qs << Int32Min;
-    QTest::newRow("min with leading zeros") << u"-0000000002147483648"_qs << Int32Min;
-    QTest::newRow("leading spaces") << u"   42"_qs << 42;
-    QTest::newRow("leading spaces before sign") << u"  -7"_qs << -7;
-
-    QTest::newRow("empty") << QString() << NoValue;
-    QTest::newRow("empty literal") << u""_qs << NoValue;
-    QTest::newRow("spaces only") << u"   "_qs << NoValue;
-    QTest::newRow("lone plus") << u"+"_qs << NoValue;
-    QTest::newRow("lone minus") << u"-"_qs << NoValue;
-    QTest::newRow("space after minus") << u"- 42"_qs << NoValue;
-    QTest::newRow("space after plus") << u"+ 42"_qs << NoValue;
-    QTest::newRow("trailing space") << u"42 "_qs << NoValue;
-    QTest::newRow("inner space") << u"4 2"_qs << NoValue;
-    QTest::newRow("leading tab") << u"\t42"_qs << NoValue;
-    QTest::newRow("trailing tab") << u"42\t"_qs << NoValue;
-    QTest::newRow("leading newline") << u"\n42"_qs << NoValue;
-    QTest::newRow("leading no-break space") << u"\u00A042"_qs << NoValue;
-    QTest::newRow("leading ideographic space") << u"\u300042"_qs << NoValue;
-    QTest::newRow("double minus") << u"--1"_qs << NoValue;
-    QTest::newRow("plus minus") << u"+-1"_qs << NoValue;
-    QTest::newRow("minus plus") << u"-+1"_qs << NoValue;
-    QTest::newRow("max + 1") << u"2147483648"_qs << NoValue;
-    QTest::newRow("min - 1") << u"-2147483649"_qs << NoValue;
-    QTest::newRow("2^32") << u"4294967296"_qs << NoValue;
-    QTest::newRow("2^32 + 42 (wraps to 42 in 32 bits)") << u"4294967338"_qs << NoValue;
-    QTest::newRow("300 nines") << QString(300, u'9') << NoValue;
-    QTest::newRow("300 digits negative") << (u"-1"_qs + QString(299, u'0')) << NoValue;
-    QTest::newRow("letter after digits") << u"42a"_qs << NoValue;
-    QTest::newRow("letter before digits") << u"a42"_qs << NoValue;
-    QTest::newRow("exponent") << u"1e3"_qs << NoValue;
-    QTest::newRow("decimal point") << u"1.0"_qs << NoValue;
-    QTest::newRow("thousands separator") << u"1,000"_qs << NoValue;
-    QTest::newRow("full-width digits") << u"\uFF14\uFF12"_qs << NoValue;
-    QTest::newRow("arabic-indic digits") << u"\u0664\u0662"_qs << NoValue;
-    QTest::newRow("cyrillic ze after digit") << u"4\u0417"_qs << NoValue;
-    QTest::newRow("cyrillic word") << u"\u0441\u043E\u0440\u043E\u043A"_qs << NoValue;
-    QTest::newRow("math digit (surrogate pair)") << u"4\U0001D7D0"_qs << NoValue;
-    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) << NoValue;
-    QTest::newRow("nul inside") << withNul(u"42"_qs, 1) << NoValue;
-    QTest::newRow("nul after") << withNul(u"42"_qs, 2) << NoValue;
-    QTest::newRow("nul before") << withNul(u"42"_qs, 0) << NoValue;
-
-    // Hexadecimal.
-    QTest::newRow("$0") << u"$0"_qs << 0;
-    QTest::newRow("$1F") << u"$1F"_qs << 31;
-    QTest::newRow("$1f") << u"$1f"_qs << 31;
-    QTest::newRow("x1F") << u"x1F"_qs << 31;
-    QTest::newRow("X1F") << u"X1F"_qs << 31;
-    QTest::newRow("0x1F") << u"0x1F"_qs << 31;
-    QTest::newRow("0X1f") << u"0X1f"_qs << 31;
-    QTest::newRow("0x0") << u"0x0"_qs << 0;
-    QTest::newRow("all letter digits") << u"$abcdef"_qs << 0xABCDEF;
-    QTest::newRow("$FFFFFFFF") << u"$FFFFFFFF"_qs << -1;
-    QTest::newRow("$80000000") << u"$80000000"_qs << Int32Min;
-    QTest::newRow("$7FFFFFFF") << u"$7FFFFFFF"_qs << Int32Max;
-    QTest::newRow("0xDeadBeef") << u"0xDeadBeef"_qs << static_cast<int>(0xDEADBEEFu - 0x100000000LL);
-    // $FFFF82FF is exactly -32001, the same value as the fallback: a valid
-    // result that is indistinguishable here; fallbackReturnedUnchanged tells
-    // the two apart.
-    QTest::newRow("$FFFF82FF") << u"$FFFF82FF"_qs << -32001;
-    QTest::newRow("leading zeros then 1") << u"$000000001"_qs << 1;
-    QTest::newRow("leading zeros then 8 digits") << u"0x0000FFFFFFFF"_qs << -1;
-    QTest::newRow("-$1F") << u"-$1F"_qs << -31;
-    QTest::newRow("+$1F") << u"+$1F"_qs << 31;
-    QTest::newRow("-0x10") << u"-0x10"_qs << -16;
-    QTest::newRow("-$80000000 wraps") << u"-$80000000"_qs << Int32Min;
-    QTest::newRow("-$FFFFFFFF") << u"-$FFFFFFFF"_qs << 1;
-    QTest::newRow("-$7FFFFFFF") << u"-$7FFFFFFF"_qs << -Int32Max;
-    QTest::newRow("spaces before hex") << u"  $10"_qs << 16;
-
-    QTest::newRow("lone $") << u"$"_qs << NoValue;
-    QTest::newRow("lone x") << u"x"_qs << NoValue;
-    QTest::newRow("lone X") << u"X"_qs << NoValue;
-    QTest::newRow("0x") << u"0x"_qs << NoValue;
-    QTest::newRow("0X") << u"0X"_qs << NoValue;
-    QTest::newRow("-$") << u"-$"_qs << NoValue;
-    QTest::newRow("+0x") << u"+0x"_qs << NoValue;
-    QTest::newRow("$100000000") << u"$100000000"_qs << NoValue;
-    QTest::newRow("9 digits after leading zeros") << u"$00123456789"_qs << NoValue;
-    QTest::newRow("$-1") << u"$-1"_qs << NoValue;
-    QTest::newRow("$+1") << u"$+1"_qs << NoValue;
-    QTest::newRow("space after $") << u"$ 1"_qs << NoValue;
-    QTest::newRow("space after 0x") << u"0x 1"_qs << NoValue;
-    QTest::newRow("space between sign and $") << u"- $1"_qs << NoValue;
-    QTest::newRow("trailing space after hex") << u"$1F "_qs << NoValue;
-    QTest::newRow("non-hex letter G") << u"$1G"_qs << NoValue;
-    QTest::newRow("non-hex letter g") << u"0x1g"_qs << NoValue;
-    QTest::newRow("double $") << u"$$1"_qs << NoValue;
-    QTest::newRow("0xx1") << u"0xx1"_qs << NoValue;
-    QTest::newRow("00x1") << u"00x1"_qs << NoValue;
-    QTest::newRow("1x1") << u"1x1"_qs << NoValue;
-    QTest::newRow("0$1") << u"0$1"_qs << NoValue;
-    QTest::newRow("hex suffix") << u"1Fh"_qs << NoValue;
-    QTest::newRow("full-width hex digit") << u"$\uFF11"_qs << NoValue;
-    QTest::newRow("cyrillic ha as prefix") << u"\u04451F"_qs << NoValue;
-    QTest::newRow("nul inside hex") << withNul(u"$1F"_qs, 2) << NoValue;
-}
-
-void TestConvert::strToIntDef()
-{
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-    QCOMPARE(StrToIntDef(text, NoValue), expected);
-}
-
-void TestConvert::fallbackReturnedUnchanged_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("fallback");
-    QTest::addColumn<int>("expected");
-
-    const struct { const char *name; QString text; } invalid[] = {
-        {"empty", QString()},
-        {"lone minus", u"-"_qs},
-        {"trailing space", u"42 "_qs},
-        {"out of range", u"2147483648"_qs},
-        {"lone $", u"$"_qs},
-        {"nine hex digits", u"$100000000"_qs},
+        {"lone $", u"$", NoValue},
+        {"lone x", u"x", NoValue},
+        {"lone X", u"X", NoValue},
+        {"0x", u"0x", NoValue},
+        {"0X", u"0X", NoValue},
+        {"-$", u"-$", NoValue},
+        {"+0x", u"+0x", NoValue},
+        {"$100000000", u"$100000000", NoValue},
+        {"9 digits after leading zeros", u"$00123456789", NoValue},
+        {"$-1", u"$-1", NoValue},
+        {"$+1", u"$+1", NoValue},
+        {"space after $", u"$ 1", NoValue},
+        {"space after 0x", u"0x 1", NoValue},
+        {"space between sign and $", u"- $1", NoValue},
+        {"trailing space after hex", u"$1F ", NoValue},
+        {"non-hex letter G", u"$1G", NoValue},
+        {"non-hex letter g", u"0x1g", NoValue},
+        {"double $", u"$$1", NoValue},
+        {"0xx1", u"0xx1", NoValue},
+        {"00x1", u"00x1", NoValue},
+        {"1x1", u"1x1", NoValue},
+        {"0$1", u"0$1", NoValue},
+        {"hex suffix", u"1Fh", NoValue},
+        {"full-width hex digit", u"$\uFF11", NoValue},
+        {"cyrillic ha as prefix", u"\u04451F", NoValue},
+        {"nul inside hex", withNul(u"$1F", 2), NoValue},
     };
-    for (const auto &row : invalid) {
-        QTest::addRow("%s, fallback 0", row.name) << row.text << 0 << 0;
-        QTest::addRow("%s, fallback 17", row.name) << row.text << 17 << 17;
-        QTest::addRow("%s, fallback min", row.name) << row.text << Int32Min << Int32Min;
-        QTest::addRow("%s, fallback max", row.name) << row.text << Int32Max << Int32Max;
+    for (const TextRow &row : rows) {
+        const check::Row named(row.name);
+        CHECK_EQ(StrToIntDef(row.text, NoValue), row.expected);
+    }
+    // A view that points at no text at all reads as empty.
+    CHECK_EQ(StrToIntDef(std::u16string_view(), NoValue), NoValue);
+}
+
+TEST_CASE("StrToIntDef returns the fallback unchanged")
+{
+    const TextRow invalid[] = {
+        {"empty", String(), 0},
+        {"lone minus", u"-", 0},
+        {"trailing space", u"42 ", 0},
+        {"out of range", u"2147483648", 0},
+        {"lone $", u"$", 0},
+        {"nine hex digits", u"$100000000", 0},
+    };
+    for (const TextRow &row : invalid) {
+        for (const int32_t fallback : {0, 17, Int32Min, Int32Max}) {
+            const check::Row named(row.name + std::string(", fallback ") + check::show(fallback));
+            CHECK_EQ(StrToIntDef(row.text, fallback), fallback);
+        }
     }
     // Valid text ignores the fallback, including text whose value equals NoValue.
-    QTest::newRow("$FFFF82FF, fallback 0") << u"$FFFF82FF"_qs << 0 << -32001;
-    QTest::newRow("-32001, fallback 0") << u"-32001"_qs << 0 << -32001;
-    QTest::newRow("zero, fallback 17") << u"0"_qs << 17 << 0;
+    const struct {
+        TextRow row;
+        int32_t fallback;
+    } valid[] = {
+        {{"$FFFF82FF", u"$FFFF82FF", -32001}, 0},
+        {{"-32001", u"-32001", -32001}, 0},
+        {{"zero", u"0", 0}, 17},
+    };
+    for (const auto &[row, fallback] : valid) {
+        const check::Row named(row.name);
+        CHECK_EQ(StrToIntDef(row.text, fallback), row.expected);
+    }
 }
 
-void TestConvert::fallbackReturnedUnchanged()
+TEST_CASE("IntToStr")
 {
-    QFETCH(QString, text);
-    QFETCH(int, fallback);
-    QFETCH(int, expected);
-    QCOMPARE(StrToIntDef(text, fallback), expected);
+    const struct {
+        const char *name;
+        int32_t value;
+        String expected;
+    } rows[] = {
+        {"zero", 0, u"0"},
+        {"positive", 42, u"42"},
+        {"minus one", -1, u"-1"},
+        {"max", Int32Max, u"2147483647"},
+        {"min", Int32Min, u"-2147483648"},
+    };
+    for (const auto &row : rows) {
+        const check::Row named(row.name);
+        CHECK_EQ(IntToStr(row.value), row.expected);
+    }
 }
 
-void TestConvert::intToStr_data()
+TEST_CASE("IntToStr and StrToIntDef round trip")
 {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("zero") << 0 << u"0"_qs;
-    QTest::newRow("positive") << 42 << u"42"_qs;
-    QTest::newRow("minus one") << -1 << u"-1"_qs;
-    QTest::newRow("max") << Int32Max << u"2147483647"_qs;
-    QTest::newRow("min") << Int32Min << u"-2147483648"_qs;
+    for (const int32_t value : {0, 1, -1, 9, 10, -32001, 65535, 1000000007, Int32Max, Int32Min, Int32Min + 1}) {
+        const check::Row named(check::show(value));
+        const int32_t fallback = ~value; // always differs from value
+        CHECK_EQ(StrToIntDef(IntToStr(value), fallback), value);
+        CHECK_EQ(StrToIntDef(hexText(value), fallback), value);
+    }
 }
 
-void TestConvert::intToStr()
+TEST_CASE("UTF-16 and UTF-8")
 {
-    QFETCH(int, value);
-    QFETCH(QString, expected);
-    QCOMPARE(IntToStr(value), expected);
+    // Text that both encodings hold exactly: each way, and back again.
+    const EncodedRow exact[] = {
+        {"empty", u"", ""},
+        {"ASCII", u"x := 42;", "x := 42;"},
+        {"nul kept", String(u"a\0b", 3), std::string("a\0b", 3)},
+        {"last of one byte", u"\u007F", "\x7F"},
+        {"first of two bytes", u"\u0080", "\xC2\x80"},
+        {"Cyrillic", u"Введите x: ", "\xD0\x92\xD0\xB2\xD0\xB5\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5 x: "},
+        {"last of two bytes", u"\u07FF", "\xDF\xBF"},
+        {"first of three bytes", u"\u0800", "\xE0\xA0\x80"},
+        {"euro sign", u"\u20AC", "\xE2\x82\xAC"},
+        {"last before the surrogates", u"\uD7FF", "\xED\x9F\xBF"},
+        {"first after the surrogates", u"\uE000", "\xEE\x80\x80"},
+        {"last of three bytes", u"\uFFFF", "\xEF\xBF\xBF"},
+        {"first pair", u"\U00010000", "\xF0\x90\x80\x80"},
+        {"math digit between digits", u"4\U0001D7D02", "4\xF0\x9D\x9F\x90" "2"},
+        {"last character", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto &row : exact) {
+        const check::Row named(row.name);
+        CHECK_EQ(ToUtf8(row.utf16), row.utf8);
+        CHECK_EQ(FromUtf8(row.utf8), row.utf16);
+    }
 }
 
-void TestConvert::roundTrip_data()
+TEST_CASE("Unpaired surrogates become U+FFFD in UTF-8")
 {
-    QTest::addColumn<int>("value");
-
-    for (int value : {0, 1, -1, 9, 10, -32001, 65535, 1000000007, Int32Max, Int32Min, Int32Min + 1})
-        QTest::addRow("%d", value) << value;
+    const EncodedRow rows[] = {
+        {"lone high", String(1, char16_t(0xD800)), "\xEF\xBF\xBD"},
+        {"lone low", String(1, char16_t(0xDFFF)), "\xEF\xBF\xBD"},
+        {"high at the end", u"a" + String(1, char16_t(0xDBFF)), "a\xEF\xBF\xBD"},
+        {"high before a letter", String(1, char16_t(0xD800)) + u"A", "\xEF\xBF\xBD" "A"},
+        {"low before high", String{char16_t(0xDC00), char16_t(0xD800)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"two highs, then a low", String{char16_t(0xD800), char16_t(0xD800), char16_t(0xDC00)},
+         "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+    };
+    for (const auto &row : rows) {
+        const check::Row named(row.name);
+        CHECK_EQ(ToUtf8(row.utf16), row.utf8);
+    }
 }
 
-void TestConvert::roundTrip()
+TEST_CASE("Each byte that starts no character becomes one U+FFFD")
 {
-    QFETCH(int, value);
-    const int32_t fallback = ~value; // always differs from value
-    QCOMPARE(StrToIntDef(IntToStr(value), fallback), value);
-    const QString hex = u"$"_qs + QString::number(static_cast<uint32_t>(value), 16);
-    QCOMPARE(StrToIntDef(hex, fallback), value);
+    const String bad(1, u'\uFFFD');
+    const EncodedRow rows[] = {
+        {"stray continuation", u"a" + bad + u"b", "a\x80" "b"},
+        {"byte never used", bad + bad, "\xFF\xFE"},
+        {"lead at the end", bad, "\xC2"},
+        {"lead before a letter", bad + u"A", "\xC2" "A"},
+        {"cut short", bad + bad, "\xE2\x82"},
+        {"cut short before a letter", bad + bad + u"x", "\xE2\x82x"},
+        {"pair cut short", bad + bad + bad, "\xF0\x9F\x98"},
+        {"overlong two bytes", bad + bad, "\xC0\x80"},
+        {"overlong two bytes, last", bad + bad, "\xC1\xBF"},
+        {"overlong three bytes", bad + bad + bad, "\xE0\x80\xAF"},
+        {"overlong four bytes", bad + bad + bad + bad, "\xF0\x8F\xBF\xBF"},
+        {"encoded surrogate", bad + bad + bad, "\xED\xA0\x80"},
+        {"beyond U+10FFFF", bad + bad + bad + bad, "\xF4\x90\x80\x80"},
+        {"five bytes", bad + bad + bad + bad + bad, "\xF8\x88\x80\x80\x80"},
+        {"good after bad", bad + u"\u20AC", "\xFF\xE2\x82\xAC"},
+    };
+    for (const auto &row : rows) {
+        const check::Row named(row.name);
+        CHECK_EQ(FromUtf8(row.utf8), row.utf16);
+    }
 }
 
-QTEST_APPLESS_MAIN(TestConvert)
-#include "tst_convert.moc"
+int main(int argc, char **argv)
+{
+    return check::run(argc, argv);
+}
