@@ -2,6 +2,12 @@
 
 #include "Unit1.h"
 
+#include "layerprint.h"
+
+#include "platform/qt/widget.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -12,13 +18,13 @@
 
 namespace {
 
-QColor pixel(QWidget *widget, QPoint at)
+QColor pixel(const TControl *control, QPoint at)
 {
-    return widget->grab().toImage().pixelColor(at);
+    return QtWidget(control)->grab().toImage().pixelColor(at);
 }
 
 // Where a row's own background shows: far right, where no listing line reaches.
-QPoint backgroundSpot(QWidget *row)
+QPoint backgroundSpot(const TControl *row)
 {
     return {row->width() - 3, row->height() / 2};
 }
@@ -54,7 +60,7 @@ private slots:
 void TestDisplays::listingBecomesRows_data()
 {
     QTest::addColumn<QStringList>("listing");
-    QTest::newRow("lesson") << TForm1::LessonListing();
+    QTest::newRow("lesson") << ToQStringList(TForm1::LessonListing());
     QTest::newRow("empty") << QStringList();
     QTest::newRow("one line") << QStringList{u"end."_qs};
     QTest::newRow("blank lines") << QStringList{QString(), u"  x"_qs, QString()};
@@ -63,7 +69,7 @@ void TestDisplays::listingBecomesRows_data()
 void TestDisplays::listingBecomesRows()
 {
     QFETCH(QStringList, listing);
-    TForm1 form(listing);
+    TForm1 form(FromQStringList(listing));
     QCOMPARE(form.ACodeString.size(), size_t(listing.size()));
     const std::vector<TControl *> &numbers = form.NPanel->controls();
     QCOMPARE(numbers.size(), size_t(listing.size()));
@@ -74,14 +80,14 @@ void TestDisplays::listingBecomesRows()
         TLabel *row = form.ACodeString[size_t(i)];
         auto *number = dynamic_cast<TLabel *>(numbers[size_t(i)]);
         QVERIFY(number);
-        QCOMPARE(row->caption(), listing[i]);
-        QCOMPARE(number->caption(), QString::number(i + 1));
-        QCOMPARE(row->parentControl(), form.CodePanel);
-        QVERIFY2(row->y() > previousTop, "rows run top to bottom in listing order");
-        QCOMPARE(number->geometry().top(), row->geometry().top());
+        QCOMPARE(ToQString(row->caption()), listing[i]);
+        QCOMPARE(ToQString(number->caption()), QString::number(i + 1));
+        QCOMPARE(row->parent(), form.CodePanel);
+        QVERIFY2(row->top() > previousTop, "rows run top to bottom in listing order");
+        QCOMPARE(number->top(), row->top());
         QCOMPARE(number->height(), row->height());
-        QCOMPARE(row->width(), form.CodePanel->clientArea().width());
-        previousTop = row->y();
+        QCOMPARE(row->width(), form.CodePanel->clientArea().width);
+        previousTop = row->top();
     }
 }
 
@@ -95,12 +101,12 @@ void TestDisplays::rowLooks()
     QCOMPARE(row->controlFont().color, clWindowText);
     QCOMPARE(number->controlFont().name, row->controlFont().name);
     QCOMPARE(number->controlFont().height, 24);
-    QCOMPARE(number->controlFont().color, RGB(233, 233, 233));
+    QCOMPARE(number->controlFont().color, Rgb(233, 233, 233));
     QCOMPARE(row->color(), clWhite);
     QCOMPARE(pixel(row, backgroundSpot(row)), QColor(Qt::white));
 
     // The number is drawn at the right of its column, in the pale grey.
-    const QImage image = number->grab().toImage();
+    const QImage image = QtWidget(number)->grab().toImage();
     int rightmostInk = -1;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
@@ -138,13 +144,13 @@ void TestDisplays::highlightLine()
         TLabel *label = form.ACodeString[size_t(row - 1)];
         const TColor expected = row == marked ? clYellow : clWhite;
         QCOMPARE(label->color(), expected);
-        QCOMPARE(pixel(label, backgroundSpot(label)), expected.toQColor());
+        QCOMPARE(pixel(label, backgroundSpot(label)), ToQColor(expected));
     }
 }
 
 void TestDisplays::highlightOnEmptyListing()
 {
-    TForm1 form(QStringList{});
+    TForm1 form(TStrings{});
     form.HighlightLine(1);
     form.HighlightLine(0);
     QVERIFY(form.ACodeString.empty());
@@ -166,12 +172,12 @@ void TestDisplays::listingTextIsExact()
         u"    writeln('Не двузначное число');    "_qs,
         u"end."_qs,
     };
-    QCOMPARE(form.Memo1->lines(), expected);
-    QCOMPARE(form.Memo1->editor()->toPlainText(), expected.join(u'\n'));
-    QVERIFY(form.Memo1->line(7).endsWith(u"e "_qs));
-    QVERIFY(form.Memo1->line(8).endsWith(u";    "_qs));
+    QCOMPARE(ToQStringList(form.Memo1->lines()), expected);
+    QCOMPARE(QtEditor(form.Memo1)->toPlainText(), expected.join(u'\n'));
+    QVERIFY(ToQString(form.Memo1->line(7)).endsWith(u"e "_qs));
+    QVERIFY(ToQString(form.Memo1->line(8)).endsWith(u";    "_qs));
     for (size_t i = 0; i < form.ACodeString.size(); ++i)
-        QCOMPARE(form.ACodeString[i]->caption(), expected[qsizetype(i)]);
+        QCOMPARE(ToQString(form.ACodeString[i]->caption()), expected[qsizetype(i)]);
 }
 
 void TestDisplays::cellState_data()
@@ -179,7 +185,7 @@ void TestDisplays::cellState_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<QColor>("colour");
     QTest::newRow("read") << -1 << QColor(255, 194, 128);
-    QTest::newRow("idle") << 0 << clInfoBk.toQColor();
+    QTest::newRow("idle") << 0 << ToQColor(clInfoBk);
     QTest::newRow("written") << 1 << QColor(255, 255, 0);
 }
 
@@ -191,7 +197,7 @@ void TestDisplays::cellState()
     for (int before : {-1, 0, 1}) {
         form.SetCellState(form.z_x, before);
         form.SetCellState(form.z_x, state);
-        QCOMPARE(form.z_x->color().toQColor(), colour);
+        QCOMPARE(ToQColor(form.z_x->color()), colour);
         // Inside the frame, in the band, and in the caption area away from the text.
         QCOMPARE(pixel(form.z_x, {3, 3}), colour);
         QCOMPARE(pixel(form.z_x, {8, 8}), colour);
@@ -222,37 +228,37 @@ void TestDisplays::cellOtherStatesKeepColour()
 void TestDisplays::showValue()
 {
     TForm1 form;
-    QCOMPARE(form.z_x->caption(), u"?!"_qs);
+    QCOMPARE(ToQString(form.z_x->caption()), u"?!"_qs);
     QCOMPARE(form.z_x->color(), clInfoBk);
 
     form.MarkRead(form.z_x);
-    form.ShowValue(form.z_x, u"42"_qs, false);
-    QCOMPARE(form.z_x->caption(), u"42"_qs);
+    form.ShowValue(form.z_x, u"42", false);
+    QCOMPARE(ToQString(form.z_x->caption()), u"42"_qs);
     QCOMPARE(pixel(form.z_x, {8, 8}), QColor(255, 194, 128));
 
-    form.ShowValue(form.z_x, u"7"_qs, true);
-    QCOMPARE(form.z_x->caption(), u"7"_qs);
+    form.ShowValue(form.z_x, u"7", true);
+    QCOMPARE(ToQString(form.z_x->caption()), u"7"_qs);
     QCOMPARE(pixel(form.z_x, {8, 8}), QColor(255, 255, 0));
 
     form.MarkIdle(form.z_x);
-    QCOMPARE(pixel(form.z_x, {8, 8}), clInfoBk.toQColor());
-    QCOMPARE(form.z_x->caption(), u"7"_qs);
+    QCOMPARE(pixel(form.z_x, {8, 8}), ToQColor(clInfoBk));
+    QCOMPARE(ToQString(form.z_x->caption()), u"7"_qs);
 }
 
 void TestDisplays::cellFrame()
 {
     TForm1 form;
     form.MarkWritten(form.z_x);
-    const QImage image = form.z_x->grab().toImage();
+    const QImage image = QtWidget(form.z_x)->grab().toImage();
     const int w = image.width(), h = image.height();
     // Sunken edge: shadow at the outer top-left, highlight at the outer bottom-right.
-    QCOMPARE(image.pixel(0, h / 2), clBtnShadow.toQColor().rgb());
-    QCOMPARE(image.pixel(w - 1, h / 2), clBtnHighlight.toQColor().rgb());
+    QCOMPARE(image.pixel(0, h / 2), ToQColor(clBtnShadow).rgb());
+    QCOMPARE(image.pixel(w - 1, h / 2), ToQColor(clBtnHighlight).rgb());
     // Raised bevel inside it: highlight top-left, shadow bottom-right.
-    QCOMPARE(image.pixel(2, h / 2), clBtnHighlight.toQColor().rgb());
-    QCOMPARE(image.pixel(w / 2, 2), clBtnHighlight.toQColor().rgb());
-    QCOMPARE(image.pixel(w - 3, h / 2), clBtnShadow.toQColor().rgb());
-    QCOMPARE(image.pixel(w / 2, h - 3), clBtnShadow.toQColor().rgb());
+    QCOMPARE(image.pixel(2, h / 2), ToQColor(clBtnHighlight).rgb());
+    QCOMPARE(image.pixel(w / 2, 2), ToQColor(clBtnHighlight).rgb());
+    QCOMPARE(image.pixel(w - 3, h / 2), ToQColor(clBtnShadow).rgb());
+    QCOMPARE(image.pixel(w / 2, h - 3), ToQColor(clBtnShadow).rgb());
     // Then the band in the cell's own colour.
     QCOMPARE(image.pixel(3, h / 2), QColor(255, 255, 0).rgb());
     // The caption is maroon and centred.
@@ -270,8 +276,8 @@ void TestDisplays::cellFrame()
 void TestDisplays::wideValueIsCutAtBothSides()
 {
     TForm1 form;
-    form.ShowValue(form.z_x, u"-2147483648"_qs, true);
-    const QImage image = form.z_x->grab().toImage();
+    form.ShowValue(form.z_x, u"-2147483648", true);
+    const QImage image = QtWidget(form.z_x)->grab().toImage();
     const int w = image.width(), h = image.height();
     auto inkInColumn = [&](int x) {
         for (int y = 4; y < h - 4; ++y)
@@ -282,7 +288,7 @@ void TestDisplays::wideValueIsCutAtBothSides()
     QVERIFY2(inkInColumn(4) && inkInColumn(w - 5), "text reaches both sides of the caption area");
     // The frame is untouched by the overflowing text.
     for (int y = 1; y < h - 1; ++y)
-        QCOMPARE(image.pixel(0, y), clBtnShadow.toQColor().rgb());
+        QCOMPARE(image.pixel(0, y), ToQColor(clBtnShadow).rgb());
     for (int y = 3; y < h - 3; ++y)
         QCOMPARE(image.pixel(3, y), QColor(255, 255, 0).rgb());
 }
@@ -290,7 +296,7 @@ void TestDisplays::wideValueIsCutAtBothSides()
 void TestDisplays::screenLook()
 {
     TForm1 form;
-    QPlainTextEdit *edit = form.mOut->editor();
+    QPlainTextEdit *edit = QtEditor(form.mOut);
     QVERIFY(edit->isReadOnly());
     QCOMPARE(form.mOut->count(), 0);
     QCOMPARE(edit->palette().color(QPalette::Base), QColor(255, 251, 240));
@@ -325,10 +331,10 @@ void TestDisplays::appendToLastLine()
     QFETCH(QStringList, after);
     TForm1 form;
     for (const QString &line : before)
-        form.mOut->add(line);
-    form.AppendToLastLine(form.mOut, u"42"_qs);
-    QCOMPARE(form.mOut->lines(), after);
-    QCOMPARE(form.mOut->editor()->toPlainText(), after.join(u'\n'));
+        form.mOut->add(FromQString(line));
+    form.AppendToLastLine(form.mOut, u"42");
+    QCOMPARE(ToQStringList(form.mOut->lines()), after);
+    QCOMPARE(QtEditor(form.mOut)->toPlainText(), after.join(u'\n'));
 }
 
 void TestDisplays::longLineWrapsButStaysOneLine()
@@ -336,10 +342,10 @@ void TestDisplays::longLineWrapsButStaysOneLine()
     TForm1 form;
     form.show();
     const QString longLine = u"Введите x: "_qs + QString(60, u'9');
-    form.mOut->add(longLine);
+    form.mOut->add(FromQString(longLine));
     QCOMPARE(form.mOut->count(), 1);
-    QCOMPARE(form.mOut->line(0), longLine);
-    QVERIFY(form.mOut->editor()->document()->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(ToQString(form.mOut->line(0)), longLine);
+    QVERIFY(QtEditor(form.mOut)->document()->firstBlock().layout()->lineCount() > 1);
 }
 
 QTEST_MAIN(TestDisplays)

@@ -1,7 +1,10 @@
 // The toolkit layer on its own: docking, labels, fonts, memos and panels.
 
+#include "layerprint.h"
+
 #include "platform/controls.h"
 #include "platform/font.h"
+#include "platform/qt/widget.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,20 +21,20 @@ struct Box {
         root->setBounds(0, 0, w, h);
     }
     ~Box() { delete root; }
-    TPanel *panel(TAlign align, int size, QMargins margins = {})
+    TPanel *panel(TAlign align, int size, TMargins margins = {})
     {
         auto *p = new TPanel(root);
         p->setBounds(0, 0, size, size);
-        p->setAlignMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+        p->setAlignMargins(margins.left, margins.top, margins.right, margins.bottom);
         p->setAlign(align);
         return p;
     }
     TPanel *root;
 };
 
-QRgb at(QWidget *w, int x, int y)
+QRgb at(const TControl *control, int x, int y)
 {
-    return w->grab().toImage().pixel(x, y);
+    return QtWidget(control)->grab().toImage().pixel(x, y);
 }
 
 } // namespace
@@ -58,30 +61,30 @@ void TestLayer::docking_data()
 {
     // Children are created in the order given; each row is "align:size".
     QTest::addColumn<QStringList>("children");
-    QTest::addColumn<QList<QRect>>("rects");
-    QTest::addColumn<QList<QRect>>("resized");  // after the parent grows to 300 x 150
+    QTest::addColumn<QList<TRect>>("rects");
+    QTest::addColumn<QList<TRect>>("resized");  // after the parent grows to 300 x 150
     QTest::newRow("top bottom left fill")
         << QStringList{u"top:20"_qs, u"bottom:10"_qs, u"left:30"_qs, u"fill:0"_qs}
-        << QList<QRect>{{0, 0, 200, 20}, {0, 90, 200, 10}, {0, 20, 30, 70}, {30, 20, 170, 70}}
-        << QList<QRect>{{0, 0, 300, 20}, {0, 140, 300, 10}, {0, 20, 30, 120}, {30, 20, 270, 120}};
+        << QList<TRect>{{0, 0, 200, 20}, {0, 90, 200, 10}, {0, 20, 30, 70}, {30, 20, 170, 70}}
+        << QList<TRect>{{0, 0, 300, 20}, {0, 140, 300, 10}, {0, 20, 30, 120}, {30, 20, 270, 120}};
     QTest::newRow("left before top still yields to top")
         << QStringList{u"left:30"_qs, u"top:20"_qs, u"fill:0"_qs}
-        << QList<QRect>{{0, 20, 30, 80}, {0, 0, 200, 20}, {30, 20, 170, 80}}
-        << QList<QRect>{{0, 20, 30, 130}, {0, 0, 300, 20}, {30, 20, 270, 130}};
+        << QList<TRect>{{0, 20, 30, 80}, {0, 0, 200, 20}, {30, 20, 170, 80}}
+        << QList<TRect>{{0, 20, 30, 130}, {0, 0, 300, 20}, {30, 20, 270, 130}};
     QTest::newRow("stacked tops") << QStringList{u"top:20"_qs, u"top:25"_qs, u"top:5"_qs}
-                                  << QList<QRect>{{0, 0, 200, 20}, {0, 20, 200, 25}, {0, 45, 200, 5}}
-                                  << QList<QRect>{{0, 0, 300, 20}, {0, 20, 300, 25}, {0, 45, 300, 5}};
+                                  << QList<TRect>{{0, 0, 200, 20}, {0, 20, 200, 25}, {0, 45, 200, 5}}
+                                  << QList<TRect>{{0, 0, 300, 20}, {0, 20, 300, 25}, {0, 45, 300, 5}};
     QTest::newRow("two lefts and a right")
         << QStringList{u"left:30"_qs, u"left:15"_qs, u"right:40"_qs, u"fill:0"_qs}
-        << QList<QRect>{{0, 0, 30, 100}, {30, 0, 15, 100}, {160, 0, 40, 100}, {45, 0, 115, 100}}
-        << QList<QRect>{{0, 0, 30, 150}, {30, 0, 15, 150}, {260, 0, 40, 150}, {45, 0, 215, 150}};
+        << QList<TRect>{{0, 0, 30, 100}, {30, 0, 15, 100}, {160, 0, 40, 100}, {45, 0, 115, 100}}
+        << QList<TRect>{{0, 0, 30, 150}, {30, 0, 15, 150}, {260, 0, 40, 150}, {45, 0, 215, 150}};
 }
 
 void TestLayer::docking()
 {
     QFETCH(QStringList, children);
-    QFETCH(QList<QRect>, rects);
-    QFETCH(QList<QRect>, resized);
+    QFETCH(QList<TRect>, rects);
+    QFETCH(QList<TRect>, resized);
     Box box(200, 100);
     QList<TPanel *> made;
     for (const QString &child : children) {
@@ -95,12 +98,12 @@ void TestLayer::docking()
         made.append(box.panel(align, parts[1].toInt()));
     }
     for (qsizetype i = 0; i < made.size(); ++i)
-        QCOMPARE(made[i]->geometry(), rects[i]);
+        QCOMPARE(made[i]->bounds(), rects[i]);
 
     // Resizing the parent lays the children out again.
     box.root->setBounds(0, 0, 300, 150);
     for (qsizetype i = 0; i < made.size(); ++i)
-        QCOMPARE(made[i]->geometry(), resized[i]);
+        QCOMPARE(made[i]->bounds(), resized[i]);
 }
 
 void TestLayer::dockingInsideBevel()
@@ -113,9 +116,9 @@ void TestLayer::dockingInsideBevel()
     top->setAlign(TAlign::Top);
     auto *fill = new TPanel(outer);
     fill->setAlign(TAlign::Client);
-    QCOMPARE(outer->clientArea(), QRect(1, 1, 98, 58));
-    QCOMPARE(top->geometry(), QRect(4, 2, 94, 20));
-    QCOMPARE(fill->geometry(), QRect(1, 23, 98, 36));
+    QCOMPARE(outer->clientArea(), (TRect{1, 1, 98, 58}));
+    QCOMPARE(top->bounds(), (TRect{4, 2, 94, 20}));
+    QCOMPARE(fill->bounds(), (TRect{1, 23, 98, 36}));
 }
 
 void TestLayer::anchoredControlFollowsParent()
@@ -123,9 +126,9 @@ void TestLayer::anchoredControlFollowsParent()
     Box box(200, 50);
     auto *label = new TLabel(box.root);
     label->setBounds(150, 30, 40, 13);
-    label->setAnchors(akRight | akBottom);
+    label->setAnchors(TAnchor::Right | TAnchor::Bottom);
     box.root->setBounds(0, 0, 260, 70);
-    QCOMPARE(label->geometry(), QRect(210, 50, 40, 13));
+    QCOMPARE(label->bounds(), (TRect{210, 50, 40, 13}));
 }
 
 void TestLayer::labelHeightFollowsFont_data()
@@ -144,13 +147,13 @@ void TestLayer::labelHeightFollowsFont()
     QFETCH(int, textHeight);
     Box box(200, 100);
     auto *label = new TLabel(box.root);
-    label->setControlFont(TFont{u"Tahoma"_qs, height, false, clWindowText});
+    label->setControlFont(TFont{u"Tahoma", height, false, clWindowText});
     label->setAlign(TAlign::Top);
     QCOMPARE(label->height(), textHeight);
     // A label placed by bounds keeps its own height.
     auto *placed = new TLabel(box.root);
     placed->setBounds(0, 50, 40, 7);
-    placed->setControlFont(TFont{u"Tahoma"_qs, height, false, clWindowText});
+    placed->setControlFont(TFont{u"Tahoma", height, false, clWindowText});
     QCOMPARE(placed->height(), 7);
 }
 
@@ -159,12 +162,12 @@ void TestLayer::disabledLabelIsEmbossed()
     Box box(120, 40);
     auto *label = new TLabel(box.root);
     label->setBounds(0, 0, 120, 40);
-    label->setColor(RGB(40, 60, 200));  // unlike either emboss colour
-    label->setControlFont(TFont{u"Tahoma"_qs, 30, true, clSilver});
-    label->setCaption(u"Эк"_qs);
+    label->setColor(Rgb(40, 60, 200));  // unlike either emboss colour
+    label->setControlFont(TFont{u"Tahoma", 30, true, clSilver});
+    label->setCaption(u"Эк");
     label->setEnabled(false);
-    const QRgb shadow = clBtnShadow.toQColor().rgb();
-    const QRgb light = clBtnHighlight.toQColor().rgb();
+    const QRgb shadow = ToQColor(clBtnShadow).rgb();
+    const QRgb light = ToQColor(clBtnHighlight).rgb();
     auto count = [](const QImage &image, QRgb colour) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -172,10 +175,10 @@ void TestLayer::disabledLabelIsEmbossed()
                 n += image.pixel(x, y) == colour;
         return n;
     };
-    const QImage image = label->grab().toImage();
+    const QImage image = QtWidget(label)->grab().toImage();
     QVERIFY(count(image, shadow) > 20);
     QVERIFY(count(image, light) > 5);
-    QCOMPARE(count(image, clSilver.toQColor().rgb()), 0);
+    QCOMPARE(count(image, ToQColor(clSilver).rgb()), 0);
     // The light copy lies one pixel right and below the shadow text: the
     // text's top-left corner is shadow, its bottom-right edge light.
     bool offsetCopy = false;
@@ -185,30 +188,30 @@ void TestLayer::disabledLabelIsEmbossed()
     QVERIFY(offsetCopy);
 
     label->setEnabled(true);
-    const QImage enabled = label->grab().toImage();
-    QVERIFY(count(enabled, clSilver.toQColor().rgb()) > 20);
+    const QImage enabled = QtWidget(label)->grab().toImage();
+    QVERIFY(count(enabled, ToQColor(clSilver).rgb()) > 20);
     QCOMPARE(count(enabled, light), 0);
 }
 
 void TestLayer::labelKeepsLeadingBlanks()
 {
     Box box(300, 40);
-    auto makeLabel = [&](const QString &text) {
+    auto makeLabel = [&](const String &text) {
         auto *label = new TLabel(box.root);
         label->setBounds(0, 0, 300, 40);
         label->setColor(clWhite);
-        label->setControlFont(TFont{u"Tahoma"_qs, 24, true, clBlack});
+        label->setControlFont(TFont{u"Tahoma", 24, true, clBlack});
         label->setCaption(text);
-        const QImage image = label->grab().toImage();
+        const QImage image = QtWidget(label)->grab().toImage();
         for (int x = 0; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y)
                 if (image.pixel(x, y) != qRgb(255, 255, 255))
                     return x;
         return -1;
     };
-    const int plain = makeLabel(u"end."_qs);
-    const int indented = makeLabel(u"    end."_qs);
-    const int trailing = makeLabel(u"end.    "_qs);
+    const int plain = makeLabel(u"end.");
+    const int indented = makeLabel(u"    end.");
+    const int trailing = makeLabel(u"end.    ");
     QVERIFY(plain >= 0);
     QVERIFY(indented > plain + 10);
     QCOMPARE(trailing, plain);
@@ -226,12 +229,12 @@ void TestLayer::standInFaces()
 {
     QFETCH(QString, requested);
     QFETCH(bool, fixedPitch);
-    const QString family = ResolveFontFamily(requested);
+    const QString family = ResolveFontFamily(FromQString(requested));
     QVERIFY(!family.isEmpty());
     QVERIFY(QFontDatabase::families().contains(family));
     QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic));
-    QCOMPARE(ResolveFontFamily(requested), family);
-    const QFont font = TFont{requested, 24, true, clBlack}.toQFont();
+    QCOMPARE(ResolveFontFamily(FromQString(requested)), family);
+    const QFont font = ToQFont(TFont{FromQString(requested), 24, true, clBlack});
     QCOMPARE(font.pixelSize(), 24);
     QVERIFY(font.bold());
     QCOMPARE(QFontInfo(font).fixedPitch(), fixedPitch);
@@ -248,33 +251,33 @@ void TestLayer::memoLines()
     auto *memo = new TMemo(box.root);
     memo->setAlign(TAlign::Client);
     QCOMPARE(memo->count(), 0);
-    memo->add(u"one"_qs);
-    memo->add(QString());
-    memo->add(u"  three  "_qs);
+    memo->add(u"one");
+    memo->add(String());
+    memo->add(u"  three  ");
     QCOMPARE(memo->count(), 3);
-    QCOMPARE(memo->line(1), QString());
-    QCOMPARE(memo->line(2), u"  three  "_qs);
-    memo->setLine(1, u"two"_qs);
-    QCOMPARE(memo->lines(), (QStringList{u"one"_qs, u"two"_qs, u"  three  "_qs}));
-    QCOMPARE(memo->editor()->toPlainText(), u"one\ntwo\n  three  "_qs);
-    memo->setLine(5, u"ignored"_qs);
+    QCOMPARE(ToQString(memo->line(1)), QString());
+    QCOMPARE(ToQString(memo->line(2)), u"  three  "_qs);
+    memo->setLine(1, u"two");
+    QCOMPARE(ToQStringList(memo->lines()), (QStringList{u"one"_qs, u"two"_qs, u"  three  "_qs}));
+    QCOMPARE(QtEditor(memo)->toPlainText(), u"one\ntwo\n  three  "_qs);
+    memo->setLine(5, u"ignored");
     QCOMPARE(memo->count(), 3);
-    QCOMPARE(memo->line(-1), QString());
+    QCOMPARE(ToQString(memo->line(-1)), QString());
     memo->clear();
     QCOMPARE(memo->count(), 0);
-    QCOMPARE(memo->editor()->toPlainText(), QString());
+    QCOMPARE(QtEditor(memo)->toPlainText(), QString());
 }
 
 void TestLayer::parentBackground()
 {
     Box box(60, 40);
-    box.root->setColor(RGB(10, 200, 30));
+    box.root->setColor(Rgb(10, 200, 30));
     auto *own = box.panel(TAlign::Left, 30);
     own->setBevelOuter(TBevel::None);
-    own->setColor(RGB(200, 10, 10));
+    own->setColor(Rgb(200, 10, 10));
     auto *shared = box.panel(TAlign::Client, 0);
     shared->setBevelOuter(TBevel::None);
-    shared->setColor(RGB(200, 10, 10));
+    shared->setColor(Rgb(200, 10, 10));
     shared->setParentBackground(true);
     QCOMPARE(at(box.root, 10, 20), qRgb(200, 10, 10));
     QCOMPARE(at(box.root, 45, 20), qRgb(10, 200, 30));
