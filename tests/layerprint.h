@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -34,4 +35,9 @@ inline TStrings FromQStringList(const QStringList &list)
     for (const QString &item : list)
         result.push_back(FromQString(item));
     return result;
+}
+
+inline QRect ToQRect(const TRect &r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
 }

@@ -4,8 +4,9 @@
 #include "Unit1.h"
 
 #include "platform/application.h"
-#include "platform/font.h"
+#include "platform/qt/widget.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -32,18 +33,19 @@ void TestRealWindow::opensCentredAndFixed()
 {
     TForm1 form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.size(), QSize(906, 541));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    const QRect desktop = form.screen()->virtualGeometry();
-    QTRY_VERIFY((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.PageControl1->focusTarget());
+    QWidget *window = QtWidget(&form);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(906, 541));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const QRect desktop = window->screen()->virtualGeometry();
+    QTRY_VERIFY((window->frameGeometry().center() - desktop.center()).manhattanLength() <= 2);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), QtFocusWidget(form.PageControl1));
 
     // The window draws what it holds: the highlight shows on the real screen.
-    const QPoint row = form.ACodeString[3]->mapTo(&form, QPoint(form.ACodeString[3]->width() - 3, 5));
-    auto onScreen = [&] { return form.screen()->grabWindow(form.winId()).toImage().pixel(row); };
+    const QPoint row = QtWidget(form.ACodeString[3])->mapTo(window, QPoint(form.ACodeString[3]->width() - 3, 5));
+    auto onScreen = [&] { return window->screen()->grabWindow(window->winId()).toImage().pixel(row); };
     QCOMPARE(onScreen(), qRgb(255, 255, 255));
     form.bbStart->click();
     QTRY_COMPARE(onScreen(), qRgb(255, 255, 0));
@@ -76,11 +78,11 @@ void TestRealWindow::loadsOnlyWhatItShows()
         QSKIP("needs /proc");
     TForm1 form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.grab();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(&form)));
+    QtWidget(&form)->grab();
 
     QCOMPARE(mappedFiles(QRegularExpression(u"/imageformats/"_qs)), QStringList());
-    const QSet<QString> shown{ResolveFontFamily(u"Tahoma"_qs), ResolveFontFamily(u"Courier New"_qs)};
+    const QSet<QString> shown{ResolveFontFamily(u"Tahoma"), ResolveFontFamily(u"Courier New")};
     const QStringList faces = mappedFiles(QRegularExpression(u"\\.(ttf|otf|ttc|pfb)$"_qs,
                                                              QRegularExpression::CaseInsensitiveOption));
     QVERIFY(!faces.isEmpty());

@@ -2,6 +2,10 @@
 
 #include "Unit1.h"
 
+#include "layerprint.h"
+
+#include "platform/qt/widget.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
@@ -53,36 +57,39 @@ void TestScaled::windowScales()
 {
     TForm1 form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.devicePixelRatioF(), 1.5);
-    const QImage image = form.grab().toImage();
+    QWidget *window = QtWidget(&form);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->devicePixelRatioF(), 1.5);
+    const QImage image = window->grab().toImage();
     QCOMPARE(image.width(), 1359);
     QVERIFY(std::abs(image.height() - 812) <= 1);
     // Positions and sizes keep their proportions; text grows with them.
-    QCOMPARE(form.z_x->geometry(), QRect(142, 71, 134, 81));
-    const QImage cell = form.z_x->grab().toImage();
+    QCOMPARE(form.z_x->bounds(), (TRect{142, 71, 134, 81}));
+    QCOMPARE(QtWidget(form.z_x)->geometry(), QRect(142, 71, 134, 81));
+    const QImage cell = QtWidget(form.z_x)->grab().toImage();
     QCOMPARE(cell.width(), 201);
     QVERIFY(std::abs(cell.height() - 122) <= 1);
-    QCOMPARE(cell.pixel(int(1.5 * 8), int(1.5 * 8)), clInfoBk.toQColor().rgb());
+    QCOMPARE(cell.pixel(int(1.5 * 8), int(1.5 * 8)), ToQColor(clInfoBk).rgb());
 }
 
 void TestScaled::glyphsStaySharp()
 {
     TForm1 form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(&form)));
     TBitBtn *button = form.bbStart;
-    const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->caption());
+    QWidget *widget = QtWidget(button);
+    const int textWidth = QFontMetrics(widget->font()).horizontalAdvance(ToQString(button->caption()));
     const int glyphLeft = (button->width() - (24 + 4 + textWidth)) / 2;
     const QRect logical(glyphLeft, (button->height() - 24) / 2, 24, 24);
-    const QImage shot = button->grab().toImage();
+    const QImage shot = widget->grab().toImage();
     const QRect device(int(logical.x() * 1.5), int(logical.y() * 1.5), 36, 36);
     const QRectF where(logical.x() * 1.5 - device.x(), logical.y() * 1.5 - device.y(), 36, 36);
     const QImage drawn = shot.copy(device);
 
     // Background behind the picture, taken from the same spot with the picture gone.
     button->setEnabled(false);
-    const QImage background = button->grab().toImage().copy(device);
+    const QImage background = widget->grab().toImage().copy(device);
     button->setEnabled(true);
 
     const double fromLarge = meanDifference(drawn, expectedGlyph(u":/glyphs/start@2x.bmp"_qs, where, background));

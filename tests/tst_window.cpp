@@ -2,6 +2,10 @@
 
 #include "Unit1.h"
 
+#include "layerprint.h"
+
+#include "platform/qt/widget.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -86,8 +90,8 @@ void TestWindow::cleanup()
 void TestWindow::activate()
 {
     form->show();
-    QApplication::setActiveWindow(form);
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QApplication::setActiveWindow(QtWidget(form));
+    QVERIFY(QTest::qWaitForWindowActive(QtWidget(form)));
 }
 
 void TestWindow::geometry_data()
@@ -140,81 +144,85 @@ void TestWindow::geometry()
         {u"TabSheet2"_qs, form->TabSheet2},       {u"Memo1"_qs, form->Memo1},
     };
     TControl *control = controls.at(name);
-    QCOMPARE(control->geometry(), rect);
+    QCOMPARE(ToQRect(control->bounds()), rect);
+    QCOMPARE(QtWidget(control)->geometry(), rect);
     // The same once the window is on screen.
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QCOMPARE(control->geometry(), rect);
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(form)));
+    QCOMPARE(ToQRect(control->bounds()), rect);
+    QCOMPARE(QtWidget(control)->geometry(), rect);
 }
 
 void TestWindow::windowFrame()
 {
-    QCOMPARE(form->windowTitle(), u"Условный оператор. Двузначное ли число?"_qs);
-    QCOMPARE(form->size(), QSize(906, 541));
-    QCOMPARE(form->minimumSize(), QSize(906, 541));
-    QCOMPARE(form->maximumSize(), QSize(906, 541));
-    const Qt::WindowFlags flags = form->windowFlags();
+    QWidget *window = QtWidget(form);
+    QCOMPARE(window->windowTitle(), u"Условный оператор. Двузначное ли число?"_qs);
+    QCOMPARE(window->size(), QSize(906, 541));
+    QCOMPARE(window->minimumSize(), QSize(906, 541));
+    QCOMPARE(window->maximumSize(), QSize(906, 541));
+    const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(form->color(), clBtnFace);
-    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(window->font().pixelSize(), 11);
 
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    const QRect desktop = form->screen()->virtualGeometry();
-    const QPoint centre = form->frameGeometry().center();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect desktop = window->screen()->virtualGeometry();
+    const QPoint centre = window->frameGeometry().center();
     QVERIFY2(std::abs(centre.x() - desktop.center().x()) <= 1 && std::abs(centre.y() - desktop.center().y()) <= 1,
              "the window opens at the centre of the desktop");
     // Placed once: moved by the user, it stays where it was put.
-    form->hide();
-    form->move(10, 10);
+    window->hide();
+    window->move(10, 10);
     form->show();
-    QCOMPARE(form->pos(), QPoint(10, 10));
+    QCOMPARE(window->pos(), QPoint(10, 10));
 }
 
 void TestWindow::startState()
 {
     QCOMPARE(form->PageControl1->activePageIndex(), 0);
-    QVERIFY(!form->TabSheet1->isHidden());
-    QVERIFY(form->TabSheet2->isHidden());
-    QCOMPARE(form->z_x->caption(), u"?!"_qs);
+    QVERIFY(!QtWidget(form->TabSheet1)->isHidden());
+    QVERIFY(QtWidget(form->TabSheet2)->isHidden());
+    QCOMPARE(ToQString(form->z_x->caption()), u"?!"_qs);
     QCOMPARE(form->z_x->color(), clInfoBk);
     QCOMPARE(form->mOut->count(), 0);
-    QVERIFY(form->bbStart->isEnabled());
-    QVERIFY(!form->bbNext->isEnabled());
-    QVERIFY(!form->bbStop->isEnabled());
-    QVERIFY(form->bbAuto->isEnabled());
-    QVERIFY(!form->bbPauseAuto->isEnabled());
+    QVERIFY(QtWidget(form->bbStart)->isEnabled());
+    QVERIFY(!QtWidget(form->bbNext)->isEnabled());
+    QVERIFY(!QtWidget(form->bbStop)->isEnabled());
+    QVERIFY(QtWidget(form->bbAuto)->isEnabled());
+    QVERIFY(!QtWidget(form->bbPauseAuto)->isEnabled());
     QVERIFY(!form->Timer1->enabled());
     QCOMPARE(form->Timer1->interval(), 1000);
     for (TLabel *label : {form->Label2, form->Label3, form->Label8})
-        QVERIFY(!label->isEnabled());
+        QVERIFY(!QtWidget(label)->isEnabled());
     for (TLabel *row : form->ACodeString)
         QCOMPARE(row->color(), clWhite);
     activate();
-    QCOMPARE(focused(), form->PageControl1->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->PageControl1));
 }
 
 void TestWindow::texts()
 {
-    QCOMPARE(form->PageControl1->page(0)->caption(), u"Демонстрация"_qs);
-    QCOMPARE(form->PageControl1->page(1)->caption(), u"Скопировать текст программы"_qs);
-    QCOMPARE(form->Label4->caption(), u"Задание: определить является ли число двузначным."_qs);
-    QCOMPARE(form->Label3->caption(), u"Память:"_qs);
-    QCOMPARE(form->Label2->caption(), u"X:"_qs);
-    QCOMPARE(form->Label8->caption(), u"Экран:"_qs);
-    QCOMPARE(form->bbStart->caption(), u"Start"_qs);
-    QCOMPARE(form->bbNext->caption(), u"Next"_qs);
-    QCOMPARE(form->bbStop->caption(), u"Stop"_qs);
-    QCOMPARE(form->bbAuto->caption(), u"Auto"_qs);
-    QCOMPARE(form->bbPauseAuto->caption(), u"Pause"_qs);
-    QVERIFY(!form->Label9->caption().isEmpty());
+    QCOMPARE(ToQString(form->PageControl1->page(0)->caption()), u"Демонстрация"_qs);
+    QCOMPARE(ToQString(form->PageControl1->page(1)->caption()), u"Скопировать текст программы"_qs);
+    QCOMPARE(ToQString(form->Label4->caption()), u"Задание: определить является ли число двузначным."_qs);
+    QCOMPARE(ToQString(form->Label3->caption()), u"Память:"_qs);
+    QCOMPARE(ToQString(form->Label2->caption()), u"X:"_qs);
+    QCOMPARE(ToQString(form->Label8->caption()), u"Экран:"_qs);
+    QCOMPARE(ToQString(form->bbStart->caption()), u"Start"_qs);
+    QCOMPARE(ToQString(form->bbNext->caption()), u"Next"_qs);
+    QCOMPARE(ToQString(form->bbStop->caption()), u"Stop"_qs);
+    QCOMPARE(ToQString(form->bbAuto->caption()), u"Auto"_qs);
+    QCOMPARE(ToQString(form->bbPauseAuto->caption()), u"Pause"_qs);
+    QVERIFY(!form->Label9->caption().empty());
     // The credit fits its one line.
-    QVERIFY(QFontMetrics(form->Label9->font()).horizontalAdvance(form->Label9->caption()) <= form->Label9->width());
+    QVERIFY(QFontMetrics(QtWidget(form->Label9)->font()).horizontalAdvance(ToQString(form->Label9->caption()))
+            <= form->Label9->width());
     // The task line is centred and drawn at the top of its label.
-    const QImage image = form->Label4->grab().toImage();
+    const QImage image = QtWidget(form->Label4)->grab().toImage();
     int top = image.height(), left = image.width(), right = -1;
     const QRgb face = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y)
@@ -250,11 +258,12 @@ void TestWindow::buttonPictures()
                                                {u"bbPauseAuto"_qs, form->bbPauseAuto}};
     TBitBtn *b = buttons.at(button);
     const QRgb disc = button == u"bbAuto" ? qRgb(128, 128, 128) : darkDisc();
-    const QRect inside = b->rect().adjusted(3, 3, -4, -4);
-    auto discPixels = [&] { return countNear(b->grab().toImage(), disc, inside, 12); };
-    auto magentaPixels = [&] { return countNear(b->grab().toImage(), qRgb(255, 0, 255), b->rect(), 60); };
+    QWidget *widget = QtWidget(b);
+    const QRect inside = widget->rect().adjusted(3, 3, -4, -4);
+    auto discPixels = [&] { return countNear(widget->grab().toImage(), disc, inside, 12); };
+    auto magentaPixels = [&] { return countNear(widget->grab().toImage(), qRgb(255, 0, 255), widget->rect(), 60); };
 
-    QCOMPARE(b->isEnabled(), enabledAtStart);
+    QCOMPARE(widget->isEnabled(), enabledAtStart);
     QCOMPARE(discPixels() > 100, enabledAtStart);
     b->setEnabled(true);
     QVERIFY(discPixels() > 100);
@@ -267,20 +276,21 @@ void TestWindow::buttonPictures()
 void TestWindow::disabledCaptionStaysPut()
 {
     TBitBtn *b = form->bbNext;  // disabled at start
-    const int textWidth = QFontMetrics(b->font()).horizontalAdvance(b->caption());
+    QWidget *widget = QtWidget(b);
+    const int textWidth = QFontMetrics(widget->font()).horizontalAdvance(ToQString(b->caption()));
     const int glyphLeft = (b->width() - (24 + 4 + textWidth)) / 2;
     const int textLeft = glyphLeft + 28;
-    const QImage withCaption = b->grab().toImage();
-    b->setCaption(QString());
-    const QImage without = b->grab().toImage();
-    b->setCaption(u"Next"_qs);
-    const QList<int> ink = differingColumns(withCaption, without, b->rect().adjusted(2, 2, -3, -3));
+    const QImage withCaption = widget->grab().toImage();
+    b->setCaption(String());
+    const QImage without = widget->grab().toImage();
+    b->setCaption(u"Next");
+    const QList<int> ink = differingColumns(withCaption, without, widget->rect().adjusted(2, 2, -3, -3));
     QVERIFY(!ink.isEmpty());
     QVERIFY2(ink.first() >= textLeft - 1 && ink.first() <= textLeft + 2, "the caption keeps its place");
     QVERIFY(ink.last() <= textLeft + textWidth + 1);
 
     b->setEnabled(true);
-    const QImage enabled = b->grab().toImage();
+    const QImage enabled = widget->grab().toImage();
     QVERIFY(countNear(enabled, darkDisc(), QRect(glyphLeft, 8, 24, 24), 12) > 100);
 }
 
@@ -288,39 +298,39 @@ void TestWindow::tabTabSpaceStarts()
 {
     activate();
     QTest::keyClick(focused(), Qt::Key_Tab);
-    QCOMPARE(focused(), form->mOut->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->mOut));
     QTest::keyClick(focused(), Qt::Key_Tab);
-    QCOMPARE(focused(), form->bbStart->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->bbStart));
     QTest::keyClick(focused(), Qt::Key_Space);
     QCOMPARE(form->NextStep, 1);
-    QCOMPARE(form->mOut->lines(), QStringList{u"Введите x: "_qs});
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{u"Введите x: "_qs});
     QCOMPARE(form->ACodeString[3]->color(), clYellow);
     // Shift+Tab runs the order backwards through the enabled buttons.
-    form->bbPauseAuto->focusTarget()->setFocus();
+    QtFocusWidget(form->bbPauseAuto)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), form->bbStop->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->bbStop));
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), form->bbNext->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->bbNext));
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), form->mOut->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->mOut));
 }
 
 void TestWindow::disabledFocusReturnsToWindow()
 {
     activate();
-    form->bbStart->focusTarget()->setFocus();
+    QtFocusWidget(form->bbStart)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Space);
-    QVERIFY(!form->bbStart->isEnabled());
-    QCOMPARE(focused(), static_cast<QWidget *>(form));
-    QTest::keyClick(form, Qt::Key_Tab);
-    QCOMPARE(focused(), form->PageControl1->focusTarget());
+    QVERIFY(!QtWidget(form->bbStart)->isEnabled());
+    QCOMPARE(focused(), QtWidget(form));
+    QTest::keyClick(QtWidget(form), Qt::Key_Tab);
+    QCOMPARE(focused(), QtFocusWidget(form->PageControl1));
 }
 
 void TestWindow::arrowsWalkEnabledButtons()
 {
     activate();
-    QWidget *start = form->bbStart->focusTarget();
-    QWidget *automatic = form->bbAuto->focusTarget();
+    QWidget *start = QtFocusWidget(form->bbStart);
+    QWidget *automatic = QtFocusWidget(form->bbAuto);
     start->setFocus();
     QTest::keyClick(focused(), Qt::Key_Right);
     QCOMPARE(focused(), automatic);
@@ -336,31 +346,31 @@ void TestWindow::arrowsWalkEnabledButtons()
 void TestWindow::enterPressesButton()
 {
     activate();
-    form->bbStart->focusTarget()->setFocus();
+    QtFocusWidget(form->bbStart)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(form->NextStep, 1);
-    form->bbStop->focusTarget()->setFocus();
+    QtFocusWidget(form->bbStop)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(form->NextStep, 0);
-    QCOMPARE(form->mOut->lines().last(), u"Программа закончена..."_qs);
+    QCOMPARE(ToQString(form->mOut->lines().back()), u"Программа закончена..."_qs);
 }
 
 void TestWindow::ctrlTabTurnsPages()
 {
     activate();
-    QWidget *tabs = form->PageControl1->focusTarget();
+    QWidget *tabs = QtFocusWidget(form->PageControl1);
     QCOMPARE(focused(), tabs);
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(form->PageControl1->activePageIndex(), 1);
-    QVERIFY(form->TabSheet1->isHidden());
-    QVERIFY(form->Memo1->isVisible());
+    QVERIFY(QtWidget(form->TabSheet1)->isHidden());
+    QVERIFY(QtWidget(form->Memo1)->isVisible());
     QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(form->PageControl1->activePageIndex(), 0);
     QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form->PageControl1->activePageIndex(), 1);
     // On the listing page Tab goes from the tabs to the listing and back.
     QTest::keyClick(tabs, Qt::Key_Tab);
-    QCOMPARE(focused(), form->Memo1->focusTarget());
+    QCOMPARE(focused(), QtFocusWidget(form->Memo1));
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), tabs);
 }
@@ -368,12 +378,12 @@ void TestWindow::ctrlTabTurnsPages()
 void TestWindow::tabsTurnByClickAndArrows()
 {
     activate();
-    QWidget *tabs = form->PageControl1->focusTarget();
+    QWidget *tabs = QtFocusWidget(form->PageControl1);
     // The second tab starts right of the first one's caption.
     const int firstWidth = QFontMetrics(tabs->font()).horizontalAdvance(u"Демонстрация"_qs);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(firstWidth + 40, tabs->height() / 2));
     QCOMPARE(form->PageControl1->activePageIndex(), 1);
-    QVERIFY(form->Memo1->isVisible());
+    QVERIFY(QtWidget(form->Memo1)->isVisible());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(10, tabs->height() / 2));
     QCOMPARE(form->PageControl1->activePageIndex(), 0);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() - 5, tabs->height() / 2));
@@ -386,28 +396,28 @@ void TestWindow::tabsTurnByClickAndArrows()
     QCOMPARE(form->PageControl1->activePageIndex(), 1);  // arrows stop at the ends
     QTest::keyClick(tabs, Qt::Key_Left);
     QCOMPARE(form->PageControl1->activePageIndex(), 0);
-    QVERIFY(form->TabSheet2->isHidden());
+    QVERIFY(QtWidget(form->TabSheet2)->isHidden());
 }
 
 void TestWindow::listingCopies()
 {
     activate();
     form->PageControl1->setActivePageIndex(1);
-    QWidget *memo = form->Memo1->focusTarget();
+    QWidget *memo = QtFocusWidget(form->Memo1);
     memo->setFocus();
     QApplication::clipboard()->clear();
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), TForm1::LessonListing().join(u'\n'));
+    QCOMPARE(QApplication::clipboard()->text(), ToQStringList(TForm1::LessonListing()).join(u'\n'));
     // Read-only: typing changes nothing.
     QTest::keyClicks(memo, u"xyz"_qs);
-    QCOMPARE(form->Memo1->editor()->toPlainText(), TForm1::LessonListing().join(u'\n'));
-    auto *edit = form->Memo1->editor();
+    QCOMPARE(QtEditor(form->Memo1)->toPlainText(), ToQStringList(TForm1::LessonListing()).join(u'\n'));
+    auto *edit = QtEditor(form->Memo1);
     QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(edit->font().pixelSize(), 24);
-    QCOMPARE(edit->palette().color(QPalette::Base), clWindow.toQColor());
+    QCOMPARE(edit->palette().color(QPalette::Base), ToQColor(clWindow));
 }
 
 QTEST_MAIN(TestWindow)
