@@ -8,10 +8,11 @@
 // operation and nothing else. The "+ repaint" variants also time the event
 // processing that follows: repainting what the operation changed.
 //
-// The step that reads x opens the modal input dialog; it is answered at once
-// from a zero timer through its widgets (tests/dialogscript.h), and its figure
-// includes the dialog: building, showing, answering and closing it, and the
-// events the dialog's own event loop handles meanwhile.
+// The step that reads x opens the modal input dialog; it is answered as soon
+// as it is shown and has the focus, through its controls
+// (tests/dialogscript.h), and its figure includes the dialog: showing,
+// answering and closing it (it is built for the first prompt and kept), and
+// the events the dialog's own event loop handles meanwhile.
 //
 // Each benchmark runs a fixed number of iterations, five times; the table
 // quotes the median of the five means.
@@ -21,12 +22,16 @@
 #include "dialogscript.h"
 #include "platform/application.h"
 #include "platform/convert.h"
+#include "platform/qt/widget.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,7 +58,7 @@ TForm1 &shownWindow()
         new TApplication(argc, argv);
         auto *form = new TForm1;
         form->show();
-        if (!QTest::qWaitForWindowExposed(form))
+        if (!QTest::qWaitForWindowExposed(QtWidget(form)))
             qFatal("the window was not shown");
         settle();
         return form;
@@ -66,11 +71,11 @@ void reach(int step)
 {
     TForm1 &f = shownWindow();
     f.bbStopClick(nullptr);
-    const QString prompt = u"Введите x: "_qs;
+    const String prompt = u"Введите x: ";
     const int x = step == 20 ? 7 : 42;
     switch (step) {
     case 0:
-        f.mOut->setLines({prompt + u"42"_qs, u"Двузначное число"_qs, u"Программа закончена..."_qs});
+        f.mOut->setLines({prompt + u"42", u"Двузначное число", u"Программа закончена..."});
         break;
     case 1:
         f.HighlightLine(4);
@@ -95,7 +100,7 @@ void reach(int step)
         f.x_x = x;
         f.ShowValue(f.z_x, IntToStr(x), true);
         f.MarkRead(f.z_x);
-        f.mOut->setLines({prompt + IntToStr(x), u"Двузначное число"_qs});
+        f.mOut->setLines({prompt + IntToStr(x), u"Двузначное число"});
         break;
     default:
         break;
@@ -173,7 +178,7 @@ void registerAll()
         });
     }
     add("repaint", 50, [](benchmark::State &state) {
-        measure(state, false, [] {}, [] { shownWindow().repaint(); });
+        measure(state, false, [] {}, [] { QtWidget(&shownWindow())->repaint(); });
     });
 }
 
