@@ -4,12 +4,13 @@
 //   bench-pace [--runs N] [--busy] [--list]
 //
 // Plays N automatic runs back to back (Auto pressed, the input dialog
-// answered at once through its widgets), alternating a two-digit and a
-// one-digit x so both branches run. The window's timer is watched, not
-// changed: an event filter on Timer1 takes each timer event as it arrives,
-// notes the time, delivers it to the timer itself and, if a step was
-// performed (the lesson's state moved on), counts it as a tick and notes when
-// the step was handled. The timer is switched on again at the very end of each
+// answered as soon as it is shown, through its controls), alternating a
+// two-digit and a one-digit x so both branches run. The window's timer is
+// watched, not changed: an event filter on the application notes when each
+// timer event arrives, before the timer itself sees it; Timer1's handler is
+// wrapped, and when a tick performed a step (the lesson's state moved on) it
+// counts as a tick, timed from the arrival of the event that brought it, and
+// the time the step was handled is noted. The timer is switched on again at the very end of each
 // step (and, for the step that reads x, only after the dialog has closed), so
 // a tick is due exactly one interval after the previous step was handled;
 // the first tick of a run is due one interval after the Auto click was
@@ -25,7 +26,11 @@
 
 #include "dialogscript.h"
 #include "platform/application.h"
+#include "platform/qt/widget.h"
 
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +39,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -48,33 +55,50 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 
 class TickWatch : public QObject {
 public:
-    explicit TickWatch(TForm1 &form) : m_form(form) { form.Timer1->installEventFilter(this); }
+    explicit TickWatch(TForm1 &form) : m_form(form), m_handler(form.Timer1->OnTimer)
+    {
+        qApp->installEventFilter(this);
+        form.Timer1->OnTimer = [this](TObject *sender) { tick(sender); };
+    }
+    ~TickWatch() override
+    {
+        m_form.Timer1->OnTimer = m_handler;
+        qApp->removeEventFilter(this);
+    }
 
     std::function<void()> runOver;
     Clock::time_point lastHandled;
     std::vector<double> errors;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Any timer event may be the one that brings Timer1's tick: the last to
+    // arrive is, when the tick comes, since the timer hands it on at once.
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Timer)
-            return false;
-        const auto arrived = Clock::now();
+        if (event->type() == QEvent::Timer)
+            m_arrived = Clock::now();
+        return false;
+    }
+
+private:
+    void tick(TObject *sender)
+    {
+        const auto arrived = m_arrived;
         const int32_t stepBefore = m_form.NextStep;
         const bool autoBefore = m_form.Auto;
-        watched->event(event);
-        // A timer event that performed no step is the timer's own business.
+        m_handler(sender);
+        // A tick that performed no step is the timer's own business.
         if (m_form.NextStep == stepBefore && m_form.Auto == autoBefore)
-            return true;
+            return;
         errors.push_back(millisecondsBetween(lastHandled, arrived) - m_form.Timer1->interval());
         lastHandled = Clock::now();
         if (!m_form.Auto && m_form.NextStep == 0 && runOver)
             runOver();
-        return true;
     }
 
-private:
     TForm1 &m_form;
+    const TNotifyEvent m_handler;
+    Clock::time_point m_arrived;
 };
 
 double median(std::vector<double> values)
@@ -106,7 +130,7 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     TForm1 form;
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!QTest::qWaitForWindowExposed(QtWidget(&form)))
         return 1;
 
     DialogScript script;
@@ -120,9 +144,9 @@ int main(int argc, char *argv[])
     };
     watch.runOver = [&] {
         if (started < runs)
-            QTimer::singleShot(0, &form, startRun);
+            QTimer::singleShot(0, QtWidget(&form), startRun);
         else
-            QTimer::singleShot(0, &application, &QCoreApplication::quit);
+            QTimer::singleShot(0, QtWidget(&form), [&form] { form.close(); });
     };
 
     std::atomic<bool> stop = false;
@@ -137,8 +161,8 @@ int main(int argc, char *argv[])
         });
     }
 
-    QTimer::singleShot(0, &form, startRun);
-    application.exec();
+    QTimer::singleShot(0, QtWidget(&form), startRun);
+    application.run();
     stop = true;
     if (spinner.joinable())
         spinner.join();
