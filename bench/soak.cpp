@@ -1,7 +1,7 @@
 // A school day in one window: N runs by hand, one after another, in the real
 // lesson window on whatever display QT_QPA_PLATFORM names (the X server when
 // run from tools/soak.sh). Each run is Start, Next (the prompt, answered "12"
-// through its widgets), Stop; with --no-prompt it is Start, Stop.
+// through its controls), Stop; with --no-prompt it is Start, Stop.
 //
 // Every --every runs it prints resident memory and the allocator's own
 // figures, so memory that each run leaves behind shows as a steady climb.
@@ -13,8 +13,12 @@
 
 #include "dialogscript.h"
 #include "platform/application.h"
+#include "platform/qt/widget.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTest>
+#include <QWidget>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -98,7 +102,7 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     TForm1 form;
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    if (!QTest::qWaitForWindowExposed(QtWidget(&form))) {
         std::fprintf(stderr, "bench-soak: the window was not shown\n");
         return 1;
     }
