@@ -58,13 +58,15 @@ void CollectFocusTargets(TControl *control, std::vector<TControl *> &targets)
         CollectFocusTargets(child, targets);
 }
 
+// The innermost control that holds the focus: a page control also holds
+// the focus of the controls on its pages.
 TControl *FindFocused(TControl *control)
 {
-    if (control->takesFocus() && control->focused())
-        return control;
     for (TControl *child : control->controls())
         if (TControl *found = FindFocused(child))
             return found;
+    if (control->takesFocus() && control->focused())
+        return control;
     return nullptr;
 }
 
