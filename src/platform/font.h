@@ -11,6 +11,9 @@ struct TFont {
     int height = 11;
     bool bold = false;
     TColor color = clWindowText;
+    // The face's Cyrillic character set, for text that must show in Russian
+    // even where the face would otherwise be mapped by the desktop's locale.
+    bool cyrillic = false;
 
     // Height of one line of text, as a label sized to its text uses it.
     int textHeight() const;
