@@ -1,0 +1,190 @@
+#include "platform/win32/accessible.h"
+
+#include "platform/label.h"
+#include "platform/pagecontrol.h"
+#include "platform/panel.h"
+#include "platform/win32/control.h"
+#include "platform/win32/handles.h"
+
+#include <initguid.h>
+#include <oleacc.h>
+#include <uiautomationcore.h>
+
+namespace win32 {
+namespace {
+
+// UI Automation's notification, Windows 10 1709 and later; declared here,
+// as the compiler's headers predate it.
+enum NotificationKind { NotificationKindOther = 4 };
+enum NotificationProcessing { NotificationProcessingImportantAll = 0 };
+using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple **);
+using RaiseNotificationEvent = HRESULT(WINAPI *)(IRawElementProviderSimple *, int, int, BSTR, BSTR);
+using ClientsAreListening = BOOL(WINAPI *)();
+using AllocString = BSTR(WINAPI *)(const OLECHAR *);
+using FreeString = void(WINAPI *)(BSTR);
+using CoInitialize = HRESULT(WINAPI *)(void *, DWORD);
+using CoCreate = HRESULT(WINAPI *)(REFCLSID, IUnknown *, DWORD, REFIID, void **);
+
+template <class Function>
+Function Find(HMODULE module, const char *name)
+{
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
+}
+
+// The annotation service, made the first time it is needed.
+class Annotations {
+public:
+    static Annotations &get()
+    {
+        static Annotations annotations;
+        return annotations;
+    }
+
+    bool active() const { return m_active; }
+
+    // From now on, for good: every window is annotated as it changes.
+    void activate()
+    {
+        if (m_tried)
+            return;
+        m_tried = true;
+        m_ole.reset(LoadLibraryW(L"ole32.dll"));
+        const auto initialize = Find<CoInitialize>(m_ole.get(), "CoInitializeEx");
+        const auto create = Find<CoCreate>(m_ole.get(), "CoCreateInstance");
+        if (!initialize || !create || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED)))
+            return;
+        if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                          reinterpret_cast<void **>(&m_service))))
+            return;
+        m_active = true;
+    }
+
+    void setText(HWND window, const MSAAPROPID &property, const String &text)
+    {
+        if (text.empty())
+            m_service->ClearHwndProps(window, OBJID_CLIENT, CHILDID_SELF, const_cast<MSAAPROPID *>(&property), 1);
+        else
+            m_service->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, property, Wide(text));
+    }
+
+    void setNumber(HWND window, const MSAAPROPID &property, long value)
+    {
+        VARIANT number{};
+        number.vt = VT_I4;
+        number.lVal = value;
+        m_service->SetHwndProp(window, OBJID_CLIENT, CHILDID_SELF, property, number);
+    }
+
+private:
+    Annotations() = default;
+    // Left to the end of the process: COM goes with it.
+    ~Annotations() = default;
+
+    UniqueModule m_ole;
+    IAccPropServices *m_service = nullptr;
+    bool m_tried = false;
+    bool m_active = false;
+};
+
+// What the system's own reading cannot know of a control's kind.
+long RoleOf(const TControl &control)
+{
+    switch (control.accessibleRole()) {
+    case TAccessibleRole::Group:
+        return ROLE_SYSTEM_GROUPING;
+    case TAccessibleRole::List:
+        return ROLE_SYSTEM_LIST;
+    case TAccessibleRole::ListItem:
+        return ROLE_SYSTEM_LISTITEM;
+    case TAccessibleRole::Decoration:
+        return ROLE_SYSTEM_WHITESPACE;
+    case TAccessibleRole::Default:
+        break;
+    }
+    if (dynamic_cast<const TLabel *>(&control))
+        return ROLE_SYSTEM_STATICTEXT;
+    if (dynamic_cast<const TTabSheet *>(&control))
+        return ROLE_SYSTEM_PROPERTYPAGE;
+    if (const auto *panel = dynamic_cast<const TPanel *>(&control); panel && !panel->caption().empty())
+        // Named by a label, the caption is the value of a read-only field.
+        return control.label() ? ROLE_SYSTEM_TEXT : ROLE_SYSTEM_STATICTEXT;
+    return 0;
+}
+
+BOOL CALLBACK DescribeChild(HWND window, LPARAM)
+{
+    if (const auto *control = dynamic_cast<ControlWindow *>(Window::fromHandle(window)))
+        Describe(window, control->control());
+    return TRUE;
+}
+
+BOOL CALLBACK DescribeTopLevel(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) {
+        DescribeChild(window, 0);
+        EnumChildWindows(window, DescribeChild, 0);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void Describe(HWND window, const TControl &control)
+{
+    Annotations &annotations = Annotations::get();
+    if (!annotations.active() || !window)
+        return;
+    const TControl *label = control.label();
+    // A control named by a label takes the label's words; a caption names
+    // the control that shows it, as its window text does already.
+    annotations.setText(window, PROPID_ACC_NAME, label ? label->text() : String());
+    annotations.setText(window, PROPID_ACC_DESCRIPTION, control.description());
+    if (const long role = RoleOf(control))
+        annotations.setNumber(window, PROPID_ACC_ROLE, role);
+    if (control.accessibleRole() == TAccessibleRole::ListItem) {
+        long state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_READONLY;
+        if (control.selected())
+            state |= STATE_SYSTEM_SELECTED;
+        if (!control.reachable())
+            state |= control.visible() ? STATE_SYSTEM_UNAVAILABLE : STATE_SYSTEM_INVISIBLE;
+        annotations.setNumber(window, PROPID_ACC_STATE, state);
+    }
+}
+
+void AccessibleObjectAsked()
+{
+    Annotations &annotations = Annotations::get();
+    if (annotations.active())
+        return;
+    annotations.activate();
+    if (annotations.active())
+        EnumThreadWindows(GetCurrentThreadId(), DescribeTopLevel, 0);
+}
+
+void Announce(HWND window, const String &text)
+{
+    static const UniqueModule automation(LoadLibraryW(L"uiautomationcore.dll"));
+    static const auto raise = Find<RaiseNotificationEvent>(automation.get(), "UiaRaiseNotificationEvent");
+    static const auto host = Find<HostProviderFromHwnd>(automation.get(), "UiaHostProviderFromHwnd");
+    static const auto listening = Find<ClientsAreListening>(automation.get(), "UiaClientsAreListening");
+    if (!raise || !host || !listening || !listening())
+        return;
+    static const UniqueModule strings(LoadLibraryW(L"oleaut32.dll"));
+    static const auto alloc = Find<AllocString>(strings.get(), "SysAllocString");
+    static const auto release = Find<FreeString>(strings.get(), "SysFreeString");
+    if (!alloc || !release)
+        return;
+    IRawElementProviderSimple *provider = nullptr;
+    if (FAILED(host(window, &provider)) || !provider)
+        return;
+    const BSTR words = alloc(Wide(text));
+    const BSTR activity = alloc(L"if-lesson.announce");
+    raise(provider, NotificationKindOther, NotificationProcessingImportantAll, words, activity);
+    release(words);
+    release(activity);
+    provider->Release();
+}
+
+} // namespace win32

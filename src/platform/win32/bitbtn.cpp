@@ -1,0 +1,176 @@
+#include "platform/bitbtn.h"
+
+#include "platform/win32/control.h"
+#include "platform/win32/paint.h"
+
+#include <uxtheme.h>
+#include <vssym32.h>
+
+namespace win32 {
+namespace {
+
+constexpr int GlyphSize = 24;
+constexpr int GlyphSpacing = 4;
+constexpr int FocusInset = 4;
+
+// A BUTTON drawn by its owner: the face as the desktop draws push buttons,
+// then the picture and the caption centred together. A disabled button
+// shows its caption greyed and keeps its picture's place empty.
+class BitBtn final : public NativeControl<TNativeBitBtn> {
+public:
+    explicit BitBtn(TBitBtn &button) : NativeControl(button), m_button(button)
+    {
+        createSystem(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0, parentHandle(),
+                     button.caption());
+        describe();
+    }
+
+    void click() override
+    {
+        if (!IsWindowEnabled(handle()))
+            return;
+        // What the BUTTON itself sends its parent when it is pressed.
+        SendMessageW(parentHandle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(handle()));
+    }
+
+    void glyphChanged() override
+    {
+        m_glyph = KeyedGlyph::load(m_button.glyph());
+        redraw();
+    }
+
+    bool dialogKey(const MSG &message) override
+    {
+        switch (message.wParam) {
+        case VK_RETURN:
+            click();
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+            return moveAmongButtons(false);
+        case VK_RIGHT:
+        case VK_DOWN:
+            return moveAmongButtons(true);
+        default:
+            return ControlWindow::dialogKey(message);
+        }
+    }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDBLCLK:
+            // An owner-drawn BUTTON reports a second quick click as a double
+            // click; here it is a press like the first.
+            return defaultHandling(WM_LBUTTONDOWN, wParam, lParam);
+        default:
+            return ControlWindow::handleMessage(message, wParam, lParam);
+        }
+    }
+
+    bool reflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override
+    {
+        switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED)
+                return false;
+            m_button.clicked();
+            result = 0;
+            return true;
+        case WM_DRAWITEM:
+            draw(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+            result = TRUE;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool moveAmongButtons(bool forward)
+    {
+        m_button.neighbour(forward)->setFocus();
+        ShowKeyboardCues(handle());
+        return true;
+    }
+
+    void drawFace(HDC dc, const RECT &r, bool pressed, bool enabled)
+    {
+        if (VisualStyles()) {
+            if (HTHEME theme = OpenThemeData(handle(), L"BUTTON")) {
+                const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
+                if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+                    paintParentBackground(dc, r);
+                DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
+                CloseThemeData(theme);
+                return;
+            }
+        }
+        RECT face = r;
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    }
+
+    void drawContent(HDC dc, const RECT &r, bool pressed, bool enabled)
+    {
+        const SavedDc saved(dc);
+        SelectObject(dc, FontHandle(m_button.controlFont()));
+        const String &caption = m_button.caption();
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, Wide(caption), int(caption.size()), &extent);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        const int content = (m_glyph ? GlyphSize + GlyphSpacing : 0) + extent.cx;
+        const int shift = pressed ? 1 : 0;
+        int x = r.left + (width - content) / 2 + shift;
+        if (m_glyph) {
+            if (enabled)
+                m_glyph.draw(dc, x, r.top + (height - GlyphSize) / 2 + shift);
+            x += GlyphSize + GlyphSpacing;
+        }
+        RECT text{x, r.top + shift, x + extent.cx, r.bottom + shift};
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawTextW(dc, Wide(caption), int(caption.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    // Into a buffer first, so a press does not flicker.
+    void draw(const DRAWITEMSTRUCT &item)
+    {
+        const RECT &r = item.rcItem;
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        if (width <= 0 || height <= 0)
+            return;
+        UniqueDc buffer(CreateCompatibleDC(item.hDC));
+        UniqueBitmap pixels(CreateCompatibleBitmap(item.hDC, width, height));
+        if (!buffer || !pixels)
+            return;
+        const Selected bitmap(buffer.get(), pixels.get());
+        const RECT local{0, 0, width, height};
+        const bool pressed = item.itemState & ODS_SELECTED;
+        const bool enabled = !(item.itemState & ODS_DISABLED);
+        drawFace(buffer.get(), local, pressed, enabled);
+        drawContent(buffer.get(), local, pressed, enabled);
+        if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+            RECT focus = local;
+            InflateRect(&focus, -FocusInset, -FocusInset);
+            SetTextColor(buffer.get(), RGB(0, 0, 0));
+            SetBkColor(buffer.get(), RGB(255, 255, 255));
+            DrawFocusRect(buffer.get(), &focus);
+        }
+        BitBlt(item.hDC, r.left, r.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+    }
+
+    TBitBtn &m_button;
+    KeyedGlyph m_glyph;
+};
+
+} // namespace
+} // namespace win32
+
+std::unique_ptr<TNativeBitBtn> native::MakeBitBtn(TBitBtn &button)
+{
+    return std::make_unique<win32::BitBtn>(button);
+}

@@ -1,0 +1,463 @@
+#include "platform/win32/control.h"
+
+#include "platform/dialogs.h"
+#include "platform/win32/accessible.h"
+#include "platform/win32/paint.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t ObjectProperty[] = L"IfLesson.Window";
+constexpr UINT_PTR SubclassId = 1;
+
+// Child windows are told apart by handle; an id of their own keeps the
+// system's notifications well-formed.
+int NextChildId()
+{
+    static int next = 100;
+    return next++;
+}
+
+void RegisterOwnClass(const wchar_t *name, WNDPROC procedure)
+{
+    static std::set<std::wstring> registered;
+    if (registered.count(name))
+        return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = Instance();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (!RegisterClassExW(&windowClass))
+        ThrowLastError("RegisterClassExW");
+    registered.insert(name);
+}
+
+// The child that sent a notification to its parent.
+HWND NotifyingChild(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+        return reinterpret_cast<const NMHDR *>(lParam)->hwndFrom;
+    case WM_DRAWITEM:
+        return wParam ? reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)->hwndItem : nullptr;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+        return reinterpret_cast<HWND>(lParam);
+    default:
+        return nullptr;
+    }
+}
+
+// An exception must not unwind through the system's frames: it is shown in
+// an error box and the program goes on, as for any event handler.
+void ReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        ShowErrorMessage(FromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorMessage(u"Unknown error");
+    }
+}
+
+bool IsDialogWindow(HWND window)
+{
+    wchar_t name[16] = {};
+    return GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770";
+}
+
+} // namespace
+
+String WindowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(size_t(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(size_t(copied > 0 ? copied : 0));
+    return FromWide(text);
+}
+
+std::string ErrorText(const char *call, DWORD error)
+{
+    wchar_t *buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty())
+        text = L"error " + std::to_wstring(error);
+    return std::string(call) + ": " + ToUtf8(FromWide(text));
+}
+
+void ThrowLastError(const char *call)
+{
+    throw std::runtime_error(ErrorText(call, GetLastError()));
+}
+
+HINSTANCE Instance()
+{
+    static const HINSTANCE instance = GetModuleHandleW(nullptr);
+    return instance;
+}
+
+bool VisualStyles()
+{
+    return IsAppThemed() && IsThemeActive();
+}
+
+// ----------------------------------------------------------------- Window
+
+Window::~Window()
+{
+    destroyWindow();
+}
+
+Window *Window::fromHandle(HWND window)
+{
+    return window ? static_cast<Window *>(GetPropW(window, ObjectProperty)) : nullptr;
+}
+
+void Window::create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text)
+{
+    RegisterOwnClass(windowClass, windowProc);
+    const auto id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(INT_PTR(NextChildId())) : nullptr;
+    // The handle is attached in WM_NCCREATE, so the first messages reach
+    // this object too.
+    if (!CreateWindowExW(exStyle, windowClass, Wide(text), style, 0, 0, 0, 0, parent, id, Instance(), this))
+        ThrowLastError("CreateWindowExW");
+}
+
+void Window::createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text)
+{
+    const auto id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(INT_PTR(NextChildId())) : nullptr;
+    HWND window = CreateWindowExW(exStyle, windowClass, Wide(text), style, 0, 0, 0, 0, parent, id, Instance(), nullptr);
+    if (!window)
+        ThrowLastError("CreateWindowExW");
+    m_system = true;
+    attachHandle(window);
+    if (!SetWindowSubclass(window, subclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+        const DWORD error = GetLastError();
+        destroyWindow();
+        throw std::runtime_error(ErrorText("SetWindowSubclass", error));
+    }
+}
+
+void Window::destroyWindow()
+{
+    if (HWND window = m_window.release())
+        DestroyWindow(window);
+}
+
+HWND Window::releaseWindow()
+{
+    const HWND window = m_raw;
+    if (window)
+        detachHandle();
+    m_raw = nullptr;
+    return window;
+}
+
+void Window::attachHandle(HWND window)
+{
+    m_raw = window;
+    m_window.reset(window);
+    SetPropW(window, ObjectProperty, this);
+}
+
+void Window::detachHandle()
+{
+    RemovePropW(m_raw, ObjectProperty);
+    if (m_system)
+        RemoveWindowSubclass(m_raw, subclassProc, SubclassId);
+    m_window.release();
+}
+
+LRESULT CALLBACK Window::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<Window *>(reinterpret_cast<const CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->attachHandle(window);
+    }
+    Window *self = fromHandle(window);
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->receive(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::subclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    return reinterpret_cast<Window *>(self)->receive(message, wParam, lParam);
+}
+
+LRESULT Window::receive(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        if (Window *child = fromHandle(NotifyingChild(message, wParam, lParam)); child && child != this) {
+            LRESULT result = 0;
+            if (child->reflected(message, wParam, lParam, result))
+                return result;
+        }
+        if (message == WM_GETOBJECT)
+            AccessibleObjectAsked();
+        if (message == WM_NCDESTROY) {
+            const HWND window = m_raw;
+            const bool system = m_system;
+            detachHandle();
+            m_raw = nullptr;
+            return system ? DefSubclassProc(window, message, wParam, lParam)
+                          : DefWindowProcW(window, message, wParam, lParam);
+        }
+        return handleMessage(message, wParam, lParam);
+    } catch (...) {
+        ReportCurrentException();
+        return 0;
+    }
+}
+
+LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return defaultHandling(message, wParam, lParam);
+}
+
+LRESULT Window::defaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_system ? DefSubclassProc(m_raw, message, wParam, lParam)
+                    : DefWindowProcW(m_raw, message, wParam, lParam);
+}
+
+bool Window::reflected(UINT, WPARAM, LPARAM, LRESULT &)
+{
+    return false;
+}
+
+void Window::paintBackground(HDC dc, const RECT &area)
+{
+    SetDCBrushColor(dc, GetSysColor(COLOR_BTNFACE));
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+bool Window::dialogKey(const MSG &)
+{
+    return false;
+}
+
+// ---------------------------------------------------------- ControlWindow
+
+ControlWindow *WindowOf(const TControl *control)
+{
+    return control && control->native() ? dynamic_cast<ControlWindow *>(control->native()) : nullptr;
+}
+
+Window *ControlWindow::parentWindow() const
+{
+    return WindowOf(m_control.parent());
+}
+
+HWND ControlWindow::parentHandle() const
+{
+    const Window *parent = parentWindow();
+    return parent ? parent->handle() : nullptr;
+}
+
+void ControlWindow::place(const TRect &bounds)
+{
+    SetWindowPos(handle(), nullptr, bounds.left, bounds.top, std::max(bounds.width, 0), std::max(bounds.height, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ControlWindow::applyEnabled()
+{
+    EnableWindow(handle(), m_control.enabled());
+    redraw();
+}
+
+void ControlWindow::applyVisible()
+{
+    ShowWindow(handle(), m_control.visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void ControlWindow::applyText()
+{
+    // The system tells a screen reader of the new name.
+    SetWindowTextW(handle(), Wide(m_control.text()));
+    redraw();
+}
+
+void ControlWindow::redraw() const
+{
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+bool ControlWindow::holdsFocus() const
+{
+    const HWND focus = FocusedIn(GetAncestor(handle(), GA_ROOT));
+    return focus && (focus == handle() || IsChild(handle(), focus));
+}
+
+void ControlWindow::focusHere()
+{
+    FocusInside(GetAncestor(handle(), GA_ROOT), handle());
+}
+
+void ControlWindow::describe()
+{
+    Describe(handle(), m_control);
+}
+
+void ControlWindow::notifyAccessible(DWORD event) const
+{
+    NotifyWinEvent(event, handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool ControlWindow::takesParentBackground() const
+{
+    return m_control.parentBackground() && VisualStyles();
+}
+
+COLORREF ControlWindow::backgroundColor() const
+{
+    return ColorRef(m_control.color());
+}
+
+void ControlWindow::paintBackground(HDC dc, const RECT &area)
+{
+    if (takesParentBackground())
+        paintParentBackground(dc, area);
+    else
+        fillBackground(dc, area);
+}
+
+// The parent paints in its own coordinates, onto this window's DC.
+void ControlWindow::paintParentBackground(HDC dc, const RECT &area)
+{
+    Window *parent = parentWindow();
+    if (!parent) {
+        Window::paintBackground(dc, area);
+        return;
+    }
+    POINT origin{0, 0};
+    MapWindowPoints(handle(), parent->handle(), &origin, 1);
+    POINT before{};
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &before);
+    RECT inParent = area;
+    OffsetRect(&inParent, origin.x, origin.y);
+    parent->paintBackground(dc, inParent);
+    SetViewportOrgEx(dc, before.x, before.y, nullptr);
+}
+
+void ControlWindow::fillBackground(HDC dc, const RECT &area)
+{
+    SetDCBrushColor(dc, backgroundColor());
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void ControlWindow::paint(HDC dc, const RECT &client)
+{
+    paintBackground(dc, client);
+}
+
+LRESULT ControlWindow::onPaint()
+{
+    PAINTSTRUCT ps;
+    const HDC screen = BeginPaint(handle(), &ps);
+    if (!screen)
+        return 0;
+    RECT client;
+    GetClientRect(handle(), &client);
+    const RECT &dirty = ps.rcPaint;
+    const int width = dirty.right - dirty.left, height = dirty.bottom - dirty.top;
+    if (width > 0 && height > 0) {
+        UniqueDc buffer(CreateCompatibleDC(screen));
+        UniqueBitmap pixels(CreateCompatibleBitmap(screen, width, height));
+        if (buffer && pixels) {
+            const Selected bitmap(buffer.get(), pixels.get());
+            SetViewportOrgEx(buffer.get(), -dirty.left, -dirty.top, nullptr);
+            paint(buffer.get(), client);
+            SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
+            BitBlt(screen, dirty.left, dirty.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+        } else {
+            paint(screen, client);
+        }
+    }
+    EndPaint(handle(), &ps);
+    return 0;
+}
+
+LRESULT ControlWindow::onPrintClient(HDC dc)
+{
+    RECT client;
+    GetClientRect(handle(), &client);
+    paint(dc, client);
+    return 0;
+}
+
+// The layer's own classes paint all of themselves, into a buffer; the
+// system's controls paint as they do.
+LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (systemControl())
+        return defaultHandling(message, wParam, lParam);
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        return onPaint();
+    case WM_PRINTCLIENT:
+        return onPrintClient(reinterpret_cast<HDC>(wParam));
+    case WM_ENABLE:
+        redraw();
+        return 0;
+    default:
+        return defaultHandling(message, wParam, lParam);
+    }
+}
+
+bool ControlWindow::dialogKey(const MSG &message)
+{
+    return FormTabKey(GetAncestor(handle(), GA_ROOT), message);
+}
+
+// ------------------------------------------------------------- keyboard
+
+bool PreTranslate(MSG &message)
+{
+    if (!message.hwnd)
+        return false;
+    // The prompt's keys (Tab, Enter, Esc) while another loop than its own
+    // runs, as a test's watcher may run one.
+    if (const HWND root = GetAncestor(message.hwnd, GA_ROOT); root && IsDialogWindow(root))
+        return IsDialogMessageW(root, &message);
+    if (message.message != WM_KEYDOWN)
+        return false;
+    Window *window = Window::fromHandle(message.hwnd);
+    return window && window->dialogKey(message);
+}
+
+void ShowKeyboardCues(HWND window)
+{
+    const HWND root = GetAncestor(window, GA_ROOT);
+    SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+} // namespace win32

@@ -1,0 +1,320 @@
+#include "platform/dialogs.h"
+
+#include "platform/win32/control.h"
+#include "version.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace win32 {
+namespace {
+
+constexpr int MaxInputLength = 255;
+constexpr WORD PromptId = 100;
+constexpr WORD EditId = 101;
+
+// In pixels, as the dialog is laid out once its font is known.
+constexpr int Margin = 12;
+constexpr int Gap = 8;
+constexpr int EditWidth = 220;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+constexpr int ButtonGap = 6;
+
+std::function<void(TPromptAccess &)> &Watcher()
+{
+    static std::function<void(TPromptAccess &)> watcher;
+    return watcher;
+}
+
+// A dialog template in memory: the dialog, then each control, each at a
+// DWORD boundary, sizes in dialog units (the dialog sets them in pixels
+// when it starts).
+class DialogTemplate {
+public:
+    DialogTemplate(DWORD style, const wchar_t *face, WORD points)
+    {
+        put32(style);
+        put32(0);
+        m_countAt = m_bytes.size();
+        put16(0);
+        put16(0), put16(0), put16(10), put16(10);
+        put16(0); // no menu
+        put16(0); // the standard dialog class
+        putText(L"");
+        put16(points);
+        putText(face);
+    }
+
+    // One control of a standard class: 0x80 button, 0x81 edit, 0x82 static.
+    void add(WORD classAtom, WORD id, DWORD style, const wchar_t *text)
+    {
+        align();
+        put32(style | WS_CHILD | WS_VISIBLE);
+        put32(0);
+        put16(0), put16(0), put16(10), put16(10);
+        put16(id);
+        put16(0xFFFF);
+        put16(classAtom);
+        putText(text);
+        put16(0); // no creation data
+        ++m_count;
+        std::memcpy(m_bytes.data() + m_countAt, &m_count, sizeof m_count);
+    }
+
+    const DLGTEMPLATE *get() const { return reinterpret_cast<const DLGTEMPLATE *>(m_bytes.data()); }
+
+private:
+    void put16(WORD value) { putBytes(&value, sizeof value); }
+    void put32(DWORD value) { putBytes(&value, sizeof value); }
+    void putText(const wchar_t *text)
+    {
+        do
+            put16(WORD(*text));
+        while (*text++);
+    }
+    void putBytes(const void *data, size_t size)
+    {
+        const auto *bytes = static_cast<const uint8_t *>(data);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+    }
+    void align()
+    {
+        while (m_bytes.size() % 4)
+            m_bytes.push_back(0);
+    }
+
+    // DWORD-aligned storage, as the system reads templates.
+    std::vector<uint8_t> m_bytes;
+    size_t m_countAt = 0;
+    WORD m_count = 0;
+};
+
+struct Question {
+    const String &caption;
+    const String &prompt;
+    String value;
+    std::exception_ptr failure; // what the watcher threw
+};
+
+// The open prompt, read and answered through its own controls.
+class PromptAccess final : public TPromptAccess {
+public:
+    explicit PromptAccess(HWND dialog) : m_dialog(dialog), m_edit(GetDlgItem(dialog, EditId)) {}
+
+    String caption() const override { return WindowText(m_dialog); }
+    String prompt() const override { return WindowText(GetDlgItem(m_dialog, PromptId)); }
+    String text() const override { return WindowText(m_edit); }
+    String selectedText() const override
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const String all = text();
+        start = std::min<DWORD>(start, DWORD(all.size()));
+        end = std::clamp<DWORD>(end, start, DWORD(all.size()));
+        return all.substr(start, end - start);
+    }
+    bool editFocused() const override { return GetFocus() == m_edit; }
+    int maxLength() const override { return int(SendMessageW(m_edit, EM_GETLIMITTEXT, 0, 0)); }
+
+    // Each character as the keyboard sends it, so the box's limit holds.
+    void type(const String &text) override
+    {
+        if (text.empty()) {
+            SendMessageW(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+            return;
+        }
+        for (char16_t c : text)
+            SendMessageW(m_edit, WM_CHAR, WPARAM(c), 1);
+    }
+
+    void selectAll() override { SendMessageW(m_edit, EM_SETSEL, 0, -1); }
+
+    void answer(Action action) override
+    {
+        switch (action) {
+        case Action::Ok:
+            press(IDOK);
+            break;
+        case Action::Cancel:
+            press(IDCANCEL);
+            break;
+        case Action::Escape:
+            key(VK_ESCAPE);
+            break;
+        case Action::Enter:
+            key(VK_RETURN);
+            break;
+        case Action::Close:
+            SendMessageW(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
+    }
+
+private:
+    // A button clicks only in an active dialog.
+    void press(int id)
+    {
+        SetActiveWindow(m_dialog);
+        SendMessageW(GetDlgItem(m_dialog, id), BM_CLICK, 0, 0);
+    }
+
+    // Goes through the dialog's own loop, which reads keys as dialogs do.
+    void key(UINT virtualKey)
+    {
+        const LPARAM scan = LPARAM(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(m_edit, WM_KEYDOWN, virtualKey, scan | 1);
+        PostMessageW(m_edit, WM_KEYUP, virtualKey, scan | 0xC0000001);
+    }
+
+    HWND m_dialog;
+    HWND m_edit;
+};
+
+int TextWidth(HWND window, const String &text)
+{
+    const WindowDc dc(window);
+    const Selected font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), Wide(text), int(text.size()), &extent);
+    return int(extent.cx);
+}
+
+int FontHeight(HWND window)
+{
+    const WindowDc dc(window);
+    const Selected font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return int(metrics.tmHeight);
+}
+
+// One row, the prompt left of the edit box; OK and Cancel below it at the
+// right; the whole centred in the work area of the owner's monitor.
+void LayOut(HWND dialog)
+{
+    const HWND prompt = GetDlgItem(dialog, PromptId);
+    const int promptWidth = TextWidth(prompt, WindowText(prompt));
+    const int lineHeight = FontHeight(prompt);
+    const int editHeight = lineHeight + 8;
+    const int clientWidth = Margin + promptWidth + Gap + EditWidth + Margin;
+    const int clientHeight = Margin + editHeight + Margin + ButtonHeight + Margin;
+
+    MoveWindow(prompt, Margin, Margin + (editHeight - lineHeight) / 2, promptWidth, lineHeight, FALSE);
+    MoveWindow(GetDlgItem(dialog, EditId), Margin + promptWidth + Gap, Margin, EditWidth, editHeight, FALSE);
+    const int buttonsTop = Margin + editHeight + Margin;
+    MoveWindow(GetDlgItem(dialog, IDCANCEL), clientWidth - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight,
+               FALSE);
+    MoveWindow(GetDlgItem(dialog, IDOK), clientWidth - Margin - 2 * ButtonWidth - ButtonGap, buttonsTop, ButtonWidth,
+               ButtonHeight, FALSE);
+
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &work = monitor.rcWork;
+    SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR OnInit(HWND dialog, Question &question)
+{
+    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
+    SetWindowTextW(dialog, Wide(question.caption));
+    SetDlgItemTextW(dialog, PromptId, Wide(question.prompt));
+    const HWND edit = GetDlgItem(dialog, EditId);
+    SendMessageW(edit, EM_LIMITTEXT, MaxInputLength, 0);
+    SetWindowTextW(edit, Wide(question.value));
+    LayOut(dialog);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    // Seen once the dialog is shown and its loop runs.
+    PostMessageW(dialog, WM_PROMPTSHOWN, 0, 0);
+    return FALSE; // the focus is set
+}
+
+INT_PTR OnCommand(HWND dialog, Question &question, WORD id)
+{
+    if (id == IDOK)
+        question.value = WindowText(GetDlgItem(dialog, EditId));
+    if (id == IDOK || id == IDCANCEL)
+        EndDialog(dialog, id);
+    return TRUE;
+}
+
+INT_PTR OnShown(HWND dialog, Question &question)
+{
+    const auto watcher = Watcher();
+    if (!watcher)
+        return TRUE;
+    try {
+        PromptAccess access(dialog);
+        watcher(access);
+    } catch (...) {
+        question.failure = std::current_exception();
+        EndDialog(dialog, IDCANCEL);
+    }
+    return TRUE;
+}
+
+INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *question = reinterpret_cast<Question *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit(dialog, *reinterpret_cast<Question *>(lParam));
+    case WM_COMMAND:
+        return question ? OnCommand(dialog, *question, LOWORD(wParam)) : FALSE;
+    case WM_PROMPTSHOWN:
+        return question ? OnShown(dialog, *question) : FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+} // namespace win32
+
+// A modal dialog of the window that is active: that window cannot be used
+// while the dialog is open.
+bool InputQuery(const String &caption, const String &prompt, String &value)
+{
+    using namespace win32;
+    // The frame of a dialog: a caption with a close box only, no icon.
+    DialogTemplate layout(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
+                          L"MS Shell Dlg", 8);
+    layout.add(0x0082, PromptId, SS_LEFT | SS_NOPREFIX, L"");
+    layout.add(0x0081, EditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L"");
+    layout.add(0x0080, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, L"OK");
+    layout.add(0x0080, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, L"Cancel");
+
+    Question question{caption, prompt, value, nullptr};
+    const INT_PTR answer = DialogBoxIndirectParamW(Instance(), layout.get(), OwnerWindow(), PromptProcedure,
+                                                   reinterpret_cast<LPARAM>(&question));
+    if (answer == -1)
+        ThrowLastError("DialogBoxIndirectParamW");
+    if (question.failure)
+        std::rethrow_exception(question.failure);
+    if (answer != IDOK)
+        return false;
+    value = question.value;
+    return true;
+}
+
+void ShowErrorMessage(const String &text)
+{
+    MessageBoxW(win32::OwnerWindow(), win32::Wide(text), L"" IFLESSON_NAME, MB_OK | MB_ICONERROR);
+}
+
+void SetPromptWatcher(std::function<void(TPromptAccess &)> watcher)
+{
+    win32::Watcher() = std::move(watcher);
+}

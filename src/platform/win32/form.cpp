@@ -1,0 +1,287 @@
+#include "platform/form.h"
+
+#include "platform/win32/accessible.h"
+#include "platform/win32/control.h"
+#include "platform/win32/paint.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+namespace win32 {
+namespace {
+
+class Form;
+
+// The layer's top-level windows by handle.
+std::map<HWND, Form *> &Forms()
+{
+    static std::map<HWND, Form *> forms;
+    return forms;
+}
+
+Form *FindForm(HWND topLevel)
+{
+    const auto it = Forms().find(topLevel);
+    return it == Forms().end() ? nullptr : it->second;
+}
+
+// The lesson's window: a caption with a close box only, a fixed client
+// size, no icon in the caption while the program's icon shows in the taskbar
+// and in Alt+Tab. It keeps the focus of its controls itself: where it was
+// when the window was last active, and the order Tab walks.
+class Form final : public NativeControl<TNativeForm> {
+public:
+    static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    static constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+    explicit Form(TForm &form) : NativeControl(form), m_form(form)
+    {
+        create(FormClass, Style, ExStyle, nullptr, form.caption());
+        m_topLevel = handle();
+        Forms()[m_topLevel] = this;
+        trimSystemMenu();
+        describe();
+    }
+
+    ~Form() override { Forms().erase(m_topLevel); }
+
+    // The form's bounds are its client area; where the window stands is its own.
+    void boundsChanged(const TRect &) override { fitClientSize(); }
+    void clientSizeChanged() override { fitClientSize(); }
+
+    void textChanged(const String &) override { SetWindowTextW(handle(), Wide(m_form.caption())); }
+
+    void iconChanged() override
+    {
+        const auto load = [this](int width, int height) {
+            return UniqueIcon(static_cast<HICON>(
+                LoadImageW(Instance(), Wide(m_form.icon()), IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
+        };
+        m_bigIcon = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+        m_smallIcon = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+        SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
+        SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
+    }
+
+    void tabOrderChanged(const std::vector<TControl *> &order) override { m_tabOrder = order; }
+
+    void focusWindow() override { focus(handle()); }
+
+    void showWindow() override
+    {
+        if (!m_placed) {
+            m_placed = true;
+            centreOnDesktop();
+        }
+        ShowWindow(handle(), SW_SHOW);
+        UpdateWindow(handle());
+    }
+
+    void closeWindow() override { SendMessageW(handle(), WM_CLOSE, 0, 0); }
+
+    bool windowShown() const override { return IsWindowVisible(handle()); }
+
+    // What one event announces is said together, once it is handled.
+    void announce(const String &text) override
+    {
+        if (m_announced.empty())
+            PostMessageW(handle(), WM_ANNOUNCE, 0, 0);
+        else
+            m_announced += u". ";
+        m_announced += text;
+    }
+
+    // The window with the focus in this window; while another window is
+    // active, the one that had it, which gets it back on activation.
+    HWND focused() const
+    {
+        const HWND focus = GetFocus();
+        if (focus && (focus == handle() || IsChild(handle(), focus)))
+            return focus;
+        return GetActiveWindow() == handle() ? nullptr : m_focus;
+    }
+
+    void focus(HWND target)
+    {
+        m_focus = target;
+        // Focusing a window of an inactive top-level would activate it, over
+        // a prompt that is open.
+        if (GetActiveWindow() == handle())
+            SetFocus(target);
+    }
+
+    bool tabKey(const MSG &message)
+    {
+        if (message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+            return false;
+        const bool forward = GetKeyState(VK_SHIFT) >= 0;
+        std::vector<TControl *> targets;
+        for (TControl *control : m_tabOrder)
+            if (control->reachable() && WindowOf(control))
+                targets.push_back(control);
+        if (!targets.empty()) {
+            const auto n = std::ssize(targets);
+            // The innermost that holds the focus: a page control holds
+            // the focus of the controls on its pages too.
+            const auto last = std::find_if(targets.rbegin(), targets.rend(), [](TControl *c) { return c->focused(); });
+            auto at = last == targets.rend() ? n : std::distance(last, targets.rend()) - 1;
+            // From the window itself, Tab starts at the first control and
+            // Shift+Tab at the last.
+            if (at == n)
+                at = forward ? n - 1 : 0;
+            targets[size_t((at + (forward ? 1 : n - 1)) % n)]->setFocus();
+        }
+        ShowKeyboardCues(handle());
+        return true;
+    }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_CLOSE:
+            return onClose();
+        case WM_ACTIVATE:
+            return onActivate(wParam);
+        case WM_ANNOUNCE:
+            return onAnnounce();
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+        case WM_SETTINGCHANGE:
+            return onLookChanged(message, wParam, lParam);
+        default:
+            return ControlWindow::handleMessage(message, wParam, lParam);
+        }
+    }
+
+private:
+    void fitClientSize()
+    {
+        const TRect &client = m_form.bounds();
+        RECT r{0, 0, client.width, client.height};
+        AdjustWindowRectEx(&r, Style, FALSE, ExStyle);
+        SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Where the frame turned out otherwise than reckoned, by what it missed.
+        RECT got;
+        GetClientRect(handle(), &got);
+        const int dx = client.width - got.right, dy = client.height - got.bottom;
+        if (dx || dy)
+            SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // A fixed window: its menu moves and closes it, nothing else.
+    void trimSystemMenu()
+    {
+        if (HMENU menu = GetSystemMenu(handle(), FALSE)) {
+            for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+                DeleteMenu(menu, command, MF_BYCOMMAND);
+        }
+    }
+
+    // The centre of all monitors together.
+    void centreOnDesktop()
+    {
+        RECT frame;
+        GetWindowRect(handle(), &frame);
+        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+        const int y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+        SetWindowPos(handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The window goes out of sight at once; the message loop ends when no
+    // other of the layer's windows is shown.
+    LRESULT onClose()
+    {
+        ShowWindow(handle(), SW_HIDE);
+        const bool others = std::any_of(Forms().begin(), Forms().end(), [this](const auto &entry) {
+            return entry.second != this && IsWindowVisible(entry.first);
+        });
+        if (!others)
+            PostQuitMessage(0);
+        return 0;
+    }
+
+    LRESULT onActivate(WPARAM wParam)
+    {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && (focus == handle() || IsChild(handle(), focus)))
+                m_focus = focus;
+            return 0;
+        }
+        if (HIWORD(wParam)) // minimised
+            return 0;
+        const HWND target = m_focus;
+        const bool usable = target && IsWindow(target)
+                            && (target == handle()
+                                || (IsChild(handle(), target) && IsWindowEnabled(target) && IsWindowVisible(target)));
+        SetFocus(usable ? target : handle());
+        return 0;
+    }
+
+    LRESULT onAnnounce()
+    {
+        const String text = std::exchange(m_announced, String());
+        if (!text.empty())
+            Announce(handle(), text);
+        return 0;
+    }
+
+    LRESULT onLookChanged(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        return defaultHandling(message, wParam, lParam);
+    }
+
+    TForm &m_form;
+    HWND m_topLevel = nullptr;
+    HWND m_focus = nullptr;
+    bool m_placed = false;
+    std::vector<TControl *> m_tabOrder;
+    String m_announced;
+    UniqueIcon m_bigIcon;
+    UniqueIcon m_smallIcon;
+};
+
+} // namespace
+
+HWND FocusedIn(HWND topLevel)
+{
+    const Form *form = FindForm(topLevel);
+    return form ? form->focused() : GetFocus();
+}
+
+void FocusInside(HWND topLevel, HWND target)
+{
+    if (Form *form = FindForm(topLevel))
+        form->focus(target);
+    else
+        SetFocus(target);
+}
+
+HWND OwnerWindow()
+{
+    if (const HWND active = GetActiveWindow())
+        return active;
+    for (const auto &[window, form] : Forms())
+        if (IsWindowVisible(window) && IsWindowEnabled(window))
+            return window;
+    return nullptr;
+}
+
+bool FormTabKey(HWND topLevel, const MSG &message)
+{
+    Form *form = FindForm(topLevel);
+    return form && form->tabKey(message);
+}
+
+} // namespace win32
+
+std::unique_ptr<TNativeForm> native::MakeForm(TForm &form)
+{
+    return std::make_unique<win32::Form>(form);
+}

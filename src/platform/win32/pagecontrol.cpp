@@ -1,0 +1,126 @@
+#include "platform/pagecontrol.h"
+
+#include "platform/win32/control.h"
+#include "platform/win32/paint.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+namespace win32 {
+namespace {
+
+// The system's tab control; the pages are windows inside it, shown one at a
+// time. Ctrl+Tab and Ctrl+Shift+Tab turn the page while it has the focus.
+class PageControl final : public NativeControl<TNativePageControl> {
+public:
+    explicit PageControl(TPageControl &pages) : NativeControl(pages), m_pages(pages)
+    {
+        createSystem(WC_TABCONTROLW,
+                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_FOCUSONBUTTONDOWN,
+                     WS_EX_CONTROLPARENT, parentHandle());
+        appearanceChanged();
+        describe();
+    }
+
+    // The tabs' height follows the font, and the pages' area with it.
+    void appearanceChanged() override
+    {
+        SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(m_pages.controlFont())), TRUE);
+        m_pages.realign();
+    }
+
+    void pageAdded(TTabSheet &page) override
+    {
+        std::wstring caption(Wide(page.caption()));
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        const auto at = SendMessageW(handle(), TCM_GETITEMCOUNT, 0, 0);
+        if (SendMessageW(handle(), TCM_INSERTITEMW, WPARAM(at), reinterpret_cast<LPARAM>(&item)) < 0)
+            ThrowLastError("TCM_INSERTITEMW");
+        activePageChanged();
+    }
+
+    void activePageChanged() override
+    {
+        SendMessageW(handle(), TCM_SETCURSEL, WPARAM(m_pages.activePageIndex()), 0);
+    }
+
+    TRect pageArea() const override
+    {
+        RECT r;
+        GetClientRect(handle(), &r);
+        SendMessageW(handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    bool dialogKey(const MSG &message) override
+    {
+        if (message.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+            turnPage(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+            return true;
+        }
+        return ControlWindow::dialogKey(message);
+    }
+
+protected:
+    bool reflected(UINT message, WPARAM, LPARAM lParam, LRESULT &result) override
+    {
+        if (message != WM_NOTIFY || reinterpret_cast<const NMHDR *>(lParam)->code != TCN_SELCHANGE)
+            return false;
+        m_pages.pageSelected(int(SendMessageW(handle(), TCM_GETCURSEL, 0, 0)));
+        result = 0;
+        return true;
+    }
+
+private:
+    void turnPage(int step)
+    {
+        const int count = m_pages.pageCount();
+        if (count == 0)
+            return;
+        m_pages.setActivePageIndex((m_pages.activePageIndex() + step + count) % count);
+    }
+
+    TPageControl &m_pages;
+};
+
+// A page shows the tab control's own page background with visual styles,
+// its colour without.
+class TabSheet final : public NativeControl<TNativeControl> {
+public:
+    explicit TabSheet(TTabSheet &page) : NativeControl(page)
+    {
+        create(PageClass, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (page.visible() ? WS_VISIBLE : 0),
+               WS_EX_CONTROLPARENT, parentHandle(), page.caption());
+        describe();
+    }
+
+    void paintBackground(HDC dc, const RECT &area) override
+    {
+        if (VisualStyles()) {
+            // The whole page, clipped here: some implementations place the
+            // parent's drawing by the corner of the area given instead of
+            // by the page's own.
+            const SavedDc saved(dc);
+            IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+            DrawThemeParentBackground(handle(), dc, nullptr);
+        }
+        else {
+            fillBackground(dc, area);
+        }
+    }
+};
+
+} // namespace
+} // namespace win32
+
+std::unique_ptr<TNativePageControl> native::MakePageControl(TPageControl &pages)
+{
+    return std::make_unique<win32::PageControl>(pages);
+}
+
+std::unique_ptr<TNativeControl> native::MakeTabSheet(TTabSheet &page)
+{
+    return std::make_unique<win32::TabSheet>(page);
+}

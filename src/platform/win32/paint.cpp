@@ -1,0 +1,137 @@
+#include "platform/win32/paint.h"
+
+#include "platform/win32/control.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace win32 {
+
+namespace {
+
+void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF color)
+{
+    const RECT r{left, top, right, bottom};
+    SetDCBrushColor(dc, color);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// One ring, one pixel wide: the top-left colour on the top and left, the
+// bottom-right colour on the bottom and right, corners as the bevel draws them.
+void DrawRing(HDC dc, const RECT &r, COLORREF topLeft, COLORREF bottomRight)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    FillSolid(dc, r.left, r.top, r.right - 1, r.top + 1, topLeft);
+    FillSolid(dc, r.left, r.top, r.left + 1, r.bottom - 1, topLeft);
+    FillSolid(dc, r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
+    FillSolid(dc, r.right - 1, r.top, r.right, r.bottom, bottomRight);
+}
+
+} // namespace
+
+void DrawRaisedBevel(HDC dc, const RECT &r)
+{
+    DrawRing(dc, r, ColorRef(clBtnHighlight), ColorRef(clBtnShadow));
+}
+
+void DrawSunkenEdge(HDC dc, const RECT &r)
+{
+    DrawRing(dc, r, ColorRef(clBtnShadow), ColorRef(clBtnHighlight));
+    const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    DrawRing(dc, inner, ColorRef(cl3DDkShadow), ColorRef(clBtnFace));
+}
+
+void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format)
+{
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF before = SetTextColor(dc, ColorRef(clBtnHighlight));
+    RECT below = r;
+    OffsetRect(&below, 1, 1);
+    DrawTextW(dc, Wide(text), int(text.size()), &below, format);
+    SetTextColor(dc, ColorRef(clBtnShadow));
+    RECT at = r;
+    DrawTextW(dc, Wide(text), int(text.size()), &at, format);
+    SetTextColor(dc, before);
+    SetBkMode(dc, mode);
+}
+
+KeyedGlyph KeyedGlyph::load(const String &name)
+{
+    KeyedGlyph glyph;
+    const UniqueBitmap source(static_cast<HBITMAP>(
+        LoadImageW(Instance(), Wide(name), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!source)
+        return glyph;
+    BITMAP info{};
+    if (!GetObjectW(source.get(), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return glyph;
+    const int width = info.bmWidth, height = info.bmHeight;
+
+    // The pixels top-down, 32 bits each, whatever the resource's depth.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    const WindowDc screen(nullptr);
+    if (GetDIBits(screen.get(), source.get(), 0, UINT(height), pixels.data(), &format, DIB_RGB_COLORS) != height)
+        return glyph;
+
+    const uint32_t key = pixels[size_t(height - 1) * size_t(width)] & 0xFFFFFF;
+    // Rows of a monochrome bitmap are padded to 16 bits.
+    const size_t stride = size_t((width + 15) / 16 * 2);
+    std::vector<uint8_t> mask(stride * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t &pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+            if ((pixel & 0xFFFFFF) != key)
+                continue;
+            pixel = 0;
+            mask[size_t(y) * stride + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        }
+    }
+    void *bits = nullptr;
+    UniqueBitmap image(CreateDIBSection(screen.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!image || !bits)
+        return glyph;
+    std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t *>(bits));
+    GdiFlush();
+    UniqueBitmap monochrome(CreateBitmap(width, height, 1, 1, mask.data()));
+    if (!monochrome)
+        return glyph;
+    glyph.m_image = std::move(image);
+    glyph.m_mask = std::move(monochrome);
+    glyph.m_width = width;
+    glyph.m_height = height;
+    return glyph;
+}
+
+// The mask clears the picture's place, leaving the transparent pixels; the
+// picture, black where transparent, is then or-ed in.
+void KeyedGlyph::draw(HDC dc, int x, int y) const
+{
+    if (!m_image)
+        return;
+    const UniqueDc source(CreateCompatibleDC(dc));
+    if (!source)
+        return;
+    const COLORREF background = SetBkColor(dc, RGB(255, 255, 255));
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    {
+        const Selected mask(source.get(), m_mask.get());
+        BitBlt(dc, x, y, m_width, m_height, source.get(), 0, 0, SRCAND);
+    }
+    {
+        const Selected image(source.get(), m_image.get());
+        BitBlt(dc, x, y, m_width, m_height, source.get(), 0, 0, SRCPAINT);
+    }
+    SetBkColor(dc, background);
+    SetTextColor(dc, text);
+}
+
+} // namespace win32

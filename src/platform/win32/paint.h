@@ -1,0 +1,50 @@
+#pragma once
+
+// Colours, fonts and the drawing shared by the controls that paint themselves.
+
+#include "platform/color.h"
+#include "platform/font.h"
+#include "platform/types.h"
+#include "platform/win32/handles.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+// The colour as GDI takes it, system colours looked up now (color.cpp).
+COLORREF ColorRef(TColor color);
+
+// The font's handle, made once for each face, height, weight and character
+// set, and kept (font.cpp).
+HFONT FontHandle(const TFont &font);
+
+// The 1 px raised bevel: highlight on the top and left, shadow on the
+// bottom and right.
+void DrawRaisedBevel(HDC dc, const RECT &r);
+// The 2 px sunken edge: shadow and dark shadow above and left, highlight and
+// face below and right.
+void DrawSunkenEdge(HDC dc, const RECT &r);
+// Text as a disabled label shows it: in the shadow colour over a copy in the
+// highlight colour one pixel right and below.
+void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format);
+
+// A picture from a BITMAP resource whose bottom-left pixel's colour is
+// transparent.
+class KeyedGlyph {
+public:
+    // Nothing when there is no such resource.
+    static KeyedGlyph load(const String &name);
+
+    explicit operator bool() const { return bool(m_image); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    void draw(HDC dc, int x, int y) const;
+
+private:
+    UniqueBitmap m_image; // the picture with its transparent pixels black
+    UniqueBitmap m_mask;  // monochrome: 1 where the picture is transparent
+    int m_width = 0;
+    int m_height = 0;
+};
+
+} // namespace win32

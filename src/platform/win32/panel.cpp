@@ -1,0 +1,58 @@
+#include "platform/panel.h"
+
+#include "platform/win32/control.h"
+#include "platform/win32/paint.h"
+
+namespace win32 {
+namespace {
+
+// A panel paints itself: background, sunken edge, raised bevel and the
+// caption centred on one line, cut off where the frame begins.
+class Panel final : public NativeControl<TNativeControl> {
+public:
+    explicit Panel(TPanel &panel) : NativeControl(panel), m_panel(panel)
+    {
+        create(PanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+               parentHandle(), panel.caption());
+        describe();
+    }
+
+protected:
+    void paint(HDC dc, const RECT &client) override
+    {
+        paintBackground(dc, client);
+        RECT frame = client;
+        if (m_panel.sunkenEdge()) {
+            DrawSunkenEdge(dc, frame);
+            InflateRect(&frame, -2, -2);
+        }
+        if (m_panel.bevelOuter() == TBevel::Raised)
+            DrawRaisedBevel(dc, frame);
+        if (!m_panel.caption().empty())
+            paintCaption(dc);
+    }
+
+private:
+    void paintCaption(HDC dc)
+    {
+        const TRect area = m_panel.clientArea();
+        RECT r{area.left, area.top, area.right(), area.bottom()};
+        const SavedDc saved(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        SelectObject(dc, FontHandle(m_panel.controlFont()));
+        SetTextColor(dc, ColorRef(m_panel.controlFont().color));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, Wide(m_panel.caption()), int(m_panel.caption().size()), &r,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+
+    TPanel &m_panel;
+};
+
+} // namespace
+} // namespace win32
+
+std::unique_ptr<TNativeControl> native::MakePanel(TPanel &panel)
+{
+    return std::make_unique<win32::Panel>(panel);
+}
