@@ -13,6 +13,8 @@ packages=(
     at-spi2-core python3-pyatspi dbus dbus-daemon libglib2.0-bin
     qt6-wayland weston
     lintian man-db debootstrap debian-archive-keyring
+    # The Windows build, its packages and their tests under Wine.
+    g++-mingw-w64-x86-64-posix wine64 fonts-wine wixl msitools python3-pefile zip unzip util-linux
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 
