@@ -8,7 +8,7 @@
 
 namespace lesson_texts {
 
-inline constexpr TColor ReadColour = RGB(255, 194, 128);
+inline constexpr TColor ReadColour = Rgb(255, 194, 128);
 
 inline const QString Prompt = QStringLiteral("Введите x: ");
 inline const QString TwoDigit = QStringLiteral("Двузначное число");

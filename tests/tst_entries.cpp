@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "platform/qt/widget.h"
 
 #include <QTest>
 
@@ -47,8 +48,8 @@ void TestEntries::refusedComesBackAsTyped()
     QCOMPARE(dialogs.seen.size(), 2);
     QCOMPARE(dialogs.seen[1].initialText, typed);
     QCOMPARE(dialogs.seen[1].selectedText, typed);
-    QCOMPARE(form.z_x->caption(), u"7"_qs);
-    QCOMPARE(form.mOut->lines(), QStringList{u"Введите x: 7"_qs});
+    QCOMPARE(ToQString(form.z_x->caption()), u"7"_qs);
+    QCOMPARE(ToQStringList(form.mOut->lines()), QStringList{u"Введите x: 7"_qs});
 }
 
 void TestEntries::acceptedIsEchoedAsTyped_data()
@@ -73,8 +74,8 @@ void TestEntries::acceptedIsEchoedAsTyped()
     form.bbNext->click();
     QCOMPARE(dialogs.unscripted, 0);
     QCOMPARE(dialogs.seen.size(), 1);
-    QCOMPARE(form.z_x->caption(), cell);
-    QCOMPARE(form.mOut->lines(), QStringList{u"Введите x: "_qs + typed});
+    QCOMPARE(ToQString(form.z_x->caption()), cell);
+    QCOMPARE(ToQStringList(form.mOut->lines()), QStringList{u"Введите x: "_qs + typed});
 }
 
 void TestEntries::longEntryIsCutAt255()
@@ -89,7 +90,7 @@ void TestEntries::longEntryIsCutAt255()
     QCOMPARE(dialogs.unscripted, 0);
     QCOMPARE(dialogs.seen.size(), 2);
     QCOMPARE(dialogs.seen[1].initialText, QString(255, u'1'));
-    QCOMPARE(form.z_x->caption(), u"12"_qs);
+    QCOMPARE(ToQString(form.z_x->caption()), u"12"_qs);
 }
 
 QTEST_MAIN(TestEntries)

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "platform/qt/widget.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,10 +22,20 @@ const QString Finished = u"Программа закончена..."_qs;
 // Idle: only Start and Auto can be pressed, no tick is pending.
 bool idle(const TForm1 &form)
 {
-    return form.bbStart->isEnabled() && form.bbAuto->isEnabled() && !form.bbNext->isEnabled()
-        && !form.bbStop->isEnabled() && !form.bbPauseAuto->isEnabled() && !form.Timer1->enabled()
+    return form.bbStart->enabled() && form.bbAuto->enabled() && !form.bbNext->enabled()
+        && !form.bbStop->enabled() && !form.bbPauseAuto->enabled() && !form.Timer1->enabled()
         && !form.Auto && form.NextStep == 0;
 }
+
+// Owned by a component, so it goes when its owner frees what it owns.
+class Witness : public TComponent {
+public:
+    Witness(TComponent *owner, bool &gone) : TComponent(owner), m_gone(gone) {}
+    ~Witness() override { m_gone = true; }
+
+private:
+    bool &m_gone;
+};
 
 } // namespace
 
@@ -39,25 +50,27 @@ void TestLeakRun::handThenAutomaticRun()
 {
     DialogScript dialogs;
     auto *form = new TForm1;
-    QPointer<TForm1> alive(form);
-    QPointer<TTimer> timer(form->Timer1);
+    bool formGone = false, timerGone = false;
+    new Witness(form, formGone);
+    new Witness(form->Timer1, timerGone);
+    QPointer<QWidget> window(QtWidget(form));
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(idle(*form));
 
     // By hand: Start, Next (the dialog), Next three times to the end.
     dialogs.ok(u"42"_qs);
     form->bbStart->click();
-    QCOMPARE(form->mOut->lines(), QStringList{Prompt});
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
     form->bbNext->click();
     QCOMPARE(dialogs.seen.size(), 1);
     QCOMPARE(form->x_x, 42);
     for (int i = 0; i < 3; ++i) {
-        QVERIFY2(form->bbNext->isEnabled(), qPrintable(u"Next disabled before step "_qs + QString::number(i + 3)));
+        QVERIFY2(form->bbNext->enabled(), qPrintable(u"Next disabled before step "_qs + QString::number(i + 3)));
         form->bbNext->click();
     }
     QVERIFY(idle(*form));
-    QCOMPARE(form->mOut->lines(), (QStringList{Prompt + u"42"_qs, TwoDigit, Finished}));
+    QCOMPARE(ToQStringList(form->mOut->lines()), (QStringList{Prompt + u"42"_qs, TwoDigit, Finished}));
 
     // Automatically, with a refused entry first so the dialog is asked twice.
     form->Timer1->setInterval(10);
@@ -66,7 +79,7 @@ void TestLeakRun::handThenAutomaticRun()
     form->bbAuto->click();
     QVERIFY(!idle(*form));
     QTRY_VERIFY_WITH_TIMEOUT(idle(*form), 20000);
-    QCOMPARE(form->mOut->lines(), (QStringList{Prompt + u"7"_qs, NotTwoDigit, Finished}));
+    QCOMPARE(ToQStringList(form->mOut->lines()), (QStringList{Prompt + u"7"_qs, NotTwoDigit, Finished}));
     QCOMPARE(dialogs.seen.size(), 3);
     QCOMPARE(dialogs.unscripted, 0);
     QVERIFY(dialogs.answers.empty());
@@ -75,8 +88,9 @@ void TestLeakRun::handThenAutomaticRun()
     // window stays behind once the pending deletions have run.
     delete form;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(alive.isNull());
-    QVERIFY(timer.isNull());
+    QVERIFY(formGone);
+    QVERIFY(timerGone);
+    QVERIFY(window.isNull());
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 

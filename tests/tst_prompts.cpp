@@ -14,8 +14,12 @@
 
 #include "dialogscript.h"
 #include "platform/application.h"
+#include "platform/qt/widget.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -108,7 +112,7 @@ void TestPrompts::manyPromptsKeepOneSet()
 
     auto form = std::make_unique<TForm1>();
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(form.get())));
     DialogScript dialogs;
     // A prompt answered at once may close before its first paint. While it
     // is open the focus goes to OK and back: each move is announced once.
@@ -117,6 +121,10 @@ void TestPrompts::manyPromptsKeepOneSet()
     const QMetaObject::Connection counting =
         connect(qApp, &QGuiApplication::focusObjectChanged, this, [&announced] { ++announced; });
     dialogs.whileOpen = [&](QDialog *dialog) {
+        if (!dialog) {
+            announcedPerPrompt.append(-1);  // no prompt dialog among the windows
+            return;
+        }
         if (QTest::qWaitForWindowExposed(dialog))
             dialog->repaint();
         if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000)) {
@@ -174,7 +182,8 @@ void TestPrompts::manyPromptsKeepOneSet()
     for (int i = 0; i < announcedPerPrompt.size(); ++i)
         QVERIFY2(announcedPerPrompt[i] == 2, qPrintable(u"prompt "_qs + QString::number(i + 1) + u": "_qs
                                                          + QString::number(announcedPerPrompt[i])
-                                                         + u" announcements of two focus moves (-1: not active)"_qs));
+                                                         + u" announcements of two focus moves"_qs
+                                                         + u" (-1: not found or not active)"_qs));
 
     // The prompt goes with its window.
     form.reset();
