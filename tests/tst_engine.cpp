@@ -6,6 +6,7 @@
 
 #include "dialogscript.h"
 #include "lessontexts.h"
+#include "platform/qt/widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +44,7 @@ QString colourName(TColor colour)
         if (named.colour == colour)
             return QString::fromLatin1(named.name);
     }
-    return (colour.isSystem() ? u"system "_qs : QString()) + colour.toQColor().name();
+    return (colour.isSystem() ? u"system "_qs : QString()) + ToQColor(colour).name();
 }
 
 // What the window shows and holds at one moment.
@@ -92,15 +93,15 @@ Snapshot snapshot(const TForm1 &form)
 {
     Snapshot s;
     s.highlighted = highlightedRow(form);
-    s.cell = form.z_x->caption();
+    s.cell = ToQString(form.z_x->caption());
     s.cellColour = colourName(form.z_x->color());
-    s.screen = form.mOut->lines();
+    s.screen = ToQStringList(form.mOut->lines());
     const std::pair<TBitBtn *, const char *> buttons[] = {
         {form.bbStart, "Start"}, {form.bbNext, "Next"},   {form.bbStop, "Stop"},
         {form.bbAuto, "Auto"},   {form.bbPauseAuto, "Pause"},
     };
     for (const auto &[button, name] : buttons) {
-        if (button->isEnabled())
+        if (button->enabled())
             s.buttons << QString::fromLatin1(name);
     }
     s.nextStep = form.NextStep;
@@ -295,7 +296,7 @@ void TestEngine::init()
     dialogs = new DialogScript;
     form = new TForm1;
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(QTest::qWaitForWindowActive(QtWidget(form)));
 }
 
 void TestEngine::cleanup()
@@ -347,7 +348,7 @@ QString TestEngine::perform(const QStringList &actions)
         else
             return u"unknown action "_qs + action;
         if (button) {
-            if (!button->isEnabled())
+            if (!button->enabled())
                 return action + u": button disabled"_qs;
             button->click();
         }
@@ -375,8 +376,8 @@ void TestEngine::windowCreated()
     QCOMPARE(int(form->ACodeString.size()), 10);
     QStringList captions;
     for (const TLabel *row : form->ACodeString)
-        captions << row->caption();
-    QCOMPARE(captions, TForm1::LessonListing());
+        captions << ToQString(row->caption());
+    QCOMPARE(captions, ToQStringList(TForm1::LessonListing()));
 }
 
 void TestEngine::handRun_data()
@@ -491,9 +492,10 @@ void TestEngine::rejectedEntries()
     QList<QWidget *> owners;
     dialogs->whileOpen = [&](QDialog *dialog) {
         whileOpen << snapshot(*form);
-        owners << dialog->parentWidget();
-        auto *edit = dialog->findChild<QLineEdit *>();
-        const bool active = QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000);
+        owners << (dialog ? dialog->parentWidget() : nullptr);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>() : nullptr;
+        const bool active =
+            dialog && QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000);
         editFocused << (active && edit && edit->hasFocus());
     };
 
@@ -513,7 +515,7 @@ void TestEngine::rejectedEntries()
         QCOMPARE(seen.maxLength, 255);
         QVERIFY(editFocused.at(i));
         // Every repeated prompt still belongs to the window, so it stays above it.
-        QCOMPARE(owners.at(i), static_cast<QWidget *>(form));
+        QCOMPARE(owners.at(i), QtWidget(form));
     }
 
     // While asking: row 5 lit, the cell untouched, the prompt on the screen.
@@ -565,8 +567,8 @@ void TestEngine::secondRunStartsEmpty()
     QCOMPARE(dialogs->seen.size(), before + 1);
     QCOMPARE(dialogs->seen.last().initialText, QString());
     QCOMPARE(dialogs->seen.last().selectedText, QString());
-    QCOMPARE(form->z_x->caption(), u"8"_qs);
-    QCOMPARE(form->mOut->lines(), QStringList{Prompt + u"8"_qs});
+    QCOMPARE(ToQString(form->z_x->caption()), u"8"_qs);
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt + u"8"_qs});
 }
 
 // ------------------------------------------------------- automatic stepping
@@ -693,8 +695,8 @@ void TestEngine::autoRunToEnd()
     recordTicks();
 
     form->bbAuto->click();
-    QCOMPARE(form->mOut->lines(), QStringList{Prompt});
-    QTRY_COMPARE_WITH_TIMEOUT(form->mOut->lines(), screen, 3000);
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
+    QTRY_COMPARE_WITH_TIMEOUT(ToQStringList(form->mOut->lines()), screen, 3000);
     QCOMPARE(snapshot(*form), idle(screen, 10));
     QCOMPARE(tickStates(), states);
     QCOMPARE(dialogs->seen.size(), answers.size());
@@ -856,7 +858,7 @@ void TestEngine::stopFromEachSituation()
 
     const QString failure = perform(actions);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(form->mOut->lines(), screen);
+    QCOMPARE(ToQStringList(form->mOut->lines()), screen);
 
     form->bbStop->click();
     const Snapshot stopped = idle(screen + QStringList{Finished}, 10);
@@ -866,7 +868,7 @@ void TestEngine::stopFromEachSituation()
     QVERIFY(ticks.isEmpty());
 
     form->bbStart->click();
-    QCOMPARE(form->mOut->lines(), QStringList{Prompt});
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
     QCOMPARE(highlightedRow(*form), 4);
     QCOMPARE(form->NextStep, 1);
 }
@@ -958,7 +960,7 @@ void TestEngine::throwingHandler()
     form->Timer1->setInterval(ShortInterval);
     form->bbAuto->click();
     const QStringList screen{Prompt + u"7"_qs, NotTwoDigit, Finished};
-    QTRY_COMPARE_WITH_TIMEOUT(form->mOut->lines(), screen, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToQStringList(form->mOut->lines()), screen, 3000);
     QCOMPARE(snapshot(*form), idle(screen, 10));
     QCOMPARE(boxes.texts, QStringList{message});
 }
@@ -1011,7 +1013,7 @@ void TestEngine::timerCannotStart()
         dialogs->ok(u"42"_qs);
         form->bbNext->click();
         QCOMPARE(form->NextStep, 2);
-        QCOMPARE(form->mOut->lines(), QStringList{Prompt + u"42"_qs});
+        QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt + u"42"_qs});
         QCOMPARE(form->Timer1->enabled(), false);
     } else {
         form->bbStop->click();
@@ -1062,7 +1064,7 @@ void TestEngine::timerSwitching()
     QVERIFY2(at >= earliest && at < latest, qPrintable(u"tick after %1 ms"_qs.arg(at)));
     // The tick went to the window: state 0 was performed.
     QCOMPARE(form->NextStep, 1);
-    QCOMPARE(form->mOut->lines(), QStringList{Prompt});
+    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
 }
 
 QTEST_MAIN(TestEngine)
