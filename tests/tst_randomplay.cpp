@@ -9,13 +9,12 @@
 
 #include "dialogscript.h"
 #include "lessontexts.h"
+#include "platform/qt/widget.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -404,7 +403,7 @@ QString colourName(TColor colour)
     for (const Named &named : names)
         if (named.colour == colour)
             return QString::fromLatin1(named.name);
-    return (colour.isSystem() ? u"system "_qs : QString()) + colour.toQColor().name();
+    return (colour.isSystem() ? u"system "_qs : QString()) + ToQColor(colour).name();
 }
 
 // The window as the program's rules say it should be.
@@ -548,8 +547,8 @@ struct Expected {
 
 Situation situationOf(const TForm1 &form)
 {
-    const std::array<bool, 5> on{form.bbStart->isEnabled(), form.bbNext->isEnabled(), form.bbStop->isEnabled(),
-                                 form.bbAuto->isEnabled(), form.bbPauseAuto->isEnabled()};
+    const std::array<bool, 5> on{form.bbStart->enabled(), form.bbNext->enabled(), form.bbStop->enabled(),
+                                 form.bbAuto->enabled(), form.bbPauseAuto->enabled()};
     if (on == std::array<bool, 5>{true, false, false, true, false} && !form.Auto)
         return Situation::Idle;
     if (on == std::array<bool, 5>{false, true, true, false, true} && !form.Auto)
@@ -566,7 +565,7 @@ QString describe(const TForm1 &form)
                                                       {form.bbStop, "Stop"},   {form.bbAuto, "Auto"},
                                                       {form.bbPauseAuto, "Pause"}};
     for (const auto &[button, name] : all)
-        if (button->isEnabled())
+        if (button->enabled())
             buttons << QString::fromLatin1(name);
     QStringList rows, text;
     for (const TLabel *row : form.ACodeString) {
@@ -574,15 +573,15 @@ QString describe(const TForm1 &form)
         text << colourName(row->controlFont().color);
     }
     QStringList screen;
-    for (const QString &line : form.mOut->lines())
-        screen << shown(line);
+    for (const String &line : form.mOut->lines())
+        screen << shown(ToQString(line));
     return u"buttons ["_qs + buttons.join(u' ') + u"], Auto "_qs + (form.Auto ? u"true"_qs : u"false"_qs)
            + u", NextStep "_qs + decimal(form.NextStep) + u", timer "_qs
            + (form.Timer1->enabled() ? u"on"_qs : u"off"_qs) + (form.Timer1->running() ? u" running"_qs : QString())
-           + u", cell "_qs + shown(form.z_x->caption()) + u" on "_qs + colourName(form.z_x->color())
+           + u", cell "_qs + shown(ToQString(form.z_x->caption())) + u" on "_qs + colourName(form.z_x->color())
            + u", screen ["_qs + screen.join(u", "_qs) + u"], rows ["_qs + rows.join(u' ') + u"], row text ["_qs
            + text.join(u' ') + u"], page "_qs + decimal(form.PageControl1->activePageIndex() + 1)
-           + (form.isVisible() ? u", shown"_qs : u", hidden"_qs);
+           + (form.shown() ? u", shown"_qs : u", hidden"_qs);
 }
 
 QString describe(const Expected &e)
@@ -653,7 +652,7 @@ std::optional<Broken> compare(const TForm1 &form, const Expected &e)
             return Broken{u"row text"_qs, u"the text of row "_qs + decimal(row) + u" is "_qs
                                               + colourName(form.ACodeString[size_t(row - 1)]->controlFont().color)};
 
-    const QString cell = form.z_x->caption();
+    const QString cell = ToQString(form.z_x->caption());
     const TColor cellColour = form.z_x->color();
     if (cellColour != clInfoBk && cellColour != clYellow && cellColour != ReadColour)
         return Broken{u"cell"_qs, u"the cell of x is "_qs + colourName(cellColour)};
@@ -662,21 +661,22 @@ std::optional<Broken> compare(const TForm1 &form, const Expected &e)
     if (cell != e.cell || cellColour != e.cellColour)
         return Broken{u"cell"_qs, u"the cell of x reads "_qs + shown(cell) + u" on "_qs + colourName(cellColour)};
 
-    if (form.mOut->lines() != e.screen)
+    if (ToQStringList(form.mOut->lines()) != e.screen)
         return Broken{u"screen"_qs, u"the screen's lines differ"_qs};
-    if (form.mOut->editor()->toPlainText() != e.screen.join(u'\n'))
-        return Broken{u"screen"_qs, u"the screen shows "_qs + shown(form.mOut->editor()->toPlainText())};
+    const QString drawn = QtEditor(form.mOut)->toPlainText();
+    if (drawn != e.screen.join(u'\n'))
+        return Broken{u"screen"_qs, u"the screen shows "_qs + shown(drawn)};
 
     if (form.Timer1->enabled() != e.timer)
         return Broken{u"timer"_qs, u"the timer is "_qs + (form.Timer1->enabled() ? u"on"_qs : u"off"_qs)};
     if (form.Timer1->running() != form.Timer1->enabled())
         return Broken{u"timer"_qs, u"the timer is switched on but no tick is pending, or the other way"_qs};
 
-    if (form.PageControl1->activePageIndex() != e.page || form.TabSheet1->isHidden() != (e.page != 0)
-        || form.TabSheet2->isHidden() != (e.page != 1))
+    if (form.PageControl1->activePageIndex() != e.page || QtWidget(form.TabSheet1)->isHidden() != (e.page != 0)
+        || QtWidget(form.TabSheet2)->isHidden() != (e.page != 1))
         return Broken{u"page"_qs, u"page "_qs + decimal(form.PageControl1->activePageIndex() + 1) + u" shows"_qs};
-    if (form.isVisible() != e.visible)
-        return Broken{u"window"_qs, form.isVisible() ? u"the window is still shown"_qs : u"the window is hidden"_qs};
+    if (form.shown() != e.visible)
+        return Broken{u"window"_qs, form.shown() ? u"the window is still shown"_qs : u"the window is hidden"_qs};
 
     if (QWidget *dialog = openDialog())
         return Broken{u"dialog"_qs, u"a dialog stays open: "_qs + shown(dialog->windowTitle())};
@@ -723,8 +723,18 @@ public:
         Totals totals;
     };
 
-    Player() { qApp->installEventFilter(this); }
-    ~Player() override { qApp->removeEventFilter(this); }
+    // The input dialog is answered through its own controls; any other
+    // dialog that opens is caught by its showing.
+    Player()
+    {
+        qApp->installEventFilter(this);
+        SetPromptWatcher([this](TPromptAccess &prompt) { answer(prompt); });
+    }
+    ~Player() override
+    {
+        SetPromptWatcher({});
+        qApp->removeEventFilter(this);
+    }
 
     // Named when the dialog never stops opening: the one fault that cannot
     // wait for the end of the action to be reported.
@@ -765,7 +775,7 @@ public:
                 ++result.totals.verdicts;
             result.at = int(i);
             if (m_readAccessible)
-                readAccessible(QAccessible::queryAccessibleInterface(m_form));
+                readAccessible(QAccessible::queryAccessibleInterface(QtWidget(m_form)));
             if (m_problem)
                 result.broken = m_problem;
             else if (m_opened != expected.dialogs)
@@ -801,10 +811,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            if (auto *dialog = qobject_cast<QDialog *>(watched);
+                dialog && dialog->isWindow() && dialog->objectName() != u"InputQuery")
                 QTimer::singleShot(0, this, [this, dialog = QPointer<QDialog>(dialog)] {
                     if (dialog && dialog->isVisible())
-                        answer(dialog);
+                        refuse(dialog);
                 });
         }
         return false;
@@ -878,29 +889,33 @@ private:
             m_problem = Broken{rule, detail};
     }
 
-    void answer(QDialog *dialog)
+    // A dialog other than the input dialog.
+    void refuse(QDialog *dialog)
     {
-        if (dialog->objectName() != u"InputQuery") {
-            breaks(u"message"_qs, u"a window "_qs + shown(dialog->windowTitle()) + u" opened on "_qs + m_acting);
-            dialog->done(QDialog::Rejected);
-            return;
-        }
+        breaks(u"message"_qs, u"a window "_qs + shown(dialog->windowTitle()) + u" opened on "_qs + m_acting);
+        dialog->done(QDialog::Rejected);
+    }
+
+    void answer(TPromptAccess &prompt)
+    {
+        using Press = TPromptAccess::Action;
         ++m_opened;
-        auto *edit = dialog->findChild<QLineEdit *>();
-        auto *label = dialog->findChild<QLabel *>();
-        QPushButton *ok = dialog->findChild<QPushButton *>(u"OK"_qs);
-        QPushButton *cancel = dialog->findChild<QPushButton *>(u"Cancel"_qs);
-        if (!edit || !ok || !cancel) {
+        QDialog *dialog = openPrompt();
+        if (!dialog || !dialog->findChild<QLineEdit *>() || !dialog->findChild<QPushButton *>(u"OK"_qs)
+            || !dialog->findChild<QPushButton *>(u"Cancel"_qs)) {
             breaks(u"dialog"_qs, u"the input dialog lacks its edit box or buttons"_qs);
-            dialog->done(QDialog::Rejected);
+            prompt.answer(Press::Close);
             return;
         }
-        if (dialog->windowTitle() != DialogTitle || !label || label->text() != Prompt)
-            breaks(u"dialog"_qs, u"the input dialog reads "_qs + shown(dialog->windowTitle()) + u" / "_qs
-                                     + shown(label ? label->text() : QString()));
-        if (edit->text() != m_confirmed || edit->selectedText() != m_confirmed)
-            breaks(u"dialog"_qs, u"the input dialog opened with "_qs + shown(edit->text()) + u", selected "_qs
-                                     + shown(edit->selectedText()) + u", not "_qs + shown(m_confirmed));
+        const QString title = ToQString(prompt.caption());
+        const QString label = ToQString(prompt.prompt());
+        if (title != DialogTitle || label != Prompt)
+            breaks(u"dialog"_qs, u"the input dialog reads "_qs + shown(title) + u" / "_qs + shown(label));
+        const QString text = ToQString(prompt.text());
+        const QString selected = ToQString(prompt.selectedText());
+        if (text != m_confirmed || selected != m_confirmed)
+            breaks(u"dialog"_qs, u"the input dialog opened with "_qs + shown(text) + u", selected "_qs
+                                     + shown(selected) + u", not "_qs + shown(m_confirmed));
         if (m_form) {
             if (m_form->Timer1->running())
                 breaks(u"timer"_qs, u"a tick is pending while x is asked for"_qs);
@@ -918,27 +933,28 @@ private:
                 qFatal("%s: the input dialog keeps opening, no answer ends it", qPrintable(context));
             next = {u"1"_qs, Key::Ok};
         }
-        typeInto(edit, next.text);
-        if (edit->text() != next.text)
-            breaks(u"typing"_qs, u"the edit box holds "_qs + shown(edit->text()) + u" after "_qs + shown(next.text)
+        prompt.type(FromQString(next.text));
+        const QString typed = ToQString(prompt.text());
+        if (typed != next.text)
+            breaks(u"typing"_qs, u"the edit box holds "_qs + shown(typed) + u" after "_qs + shown(next.text)
                                      + u" was typed"_qs);
         if (next.key == Key::Ok || next.key == Key::Enter)
-            m_confirmed = edit->text();
+            m_confirmed = typed;
         switch (next.key) {
         case Key::Ok:
-            ok->click();
+            prompt.answer(Press::Ok);
             break;
         case Key::Enter:
-            QTest::keyClick(edit, Qt::Key_Return);
+            prompt.answer(Press::Enter);
             break;
         case Key::Cancel:
-            cancel->click();
+            prompt.answer(Press::Cancel);
             break;
         case Key::Escape:
-            QTest::keyClick(edit, Qt::Key_Escape);
+            prompt.answer(Press::Escape);
             break;
         case Key::Close:
-            dialog->close();
+            prompt.answer(Press::Close);
             break;
         }
         if (dialog->isVisible())
