@@ -6,6 +6,8 @@
 
 #include "dialogscript.h"
 
+#include "platform/qt/widget.h"
+
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -18,6 +20,11 @@ const QString Credit = u"<credit>"_qs;
 QAccessibleInterface *of(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+QAccessibleInterface *of(const TControl *control)
+{
+    return of(QtWidget(control));
 }
 
 QString textOf(QAccessibleInterface *node)
@@ -79,7 +86,7 @@ void TestAccessible::init()
 {
     form = new TForm1;
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(form)));
 }
 
 void TestAccessible::cleanup()
@@ -91,20 +98,20 @@ void TestAccessible::cleanup()
 QWidget *TestAccessible::widget(const QString &name) const
 {
     if (name == u"form")
-        return form;
+        return QtWidget(form);
     if (name == u"mOut")
-        return form->mOut->editor();
+        return QtEditor(form->mOut);
     if (name.startsWith(u"row "))
-        return form->ACodeString.at(size_t(name.mid(4).toInt() - 1));
-    const std::pair<const char *, QWidget *> fields[] = {
+        return QtWidget(form->ACodeString.at(size_t(name.mid(4).toInt() - 1)));
+    const std::pair<const char *, TControl *> fields[] = {
         {"Label4", form->Label4},       {"Label9", form->Label9}, {"Label3", form->Label3},
         {"Label2", form->Label2},       {"z_x", form->z_x},       {"Label8", form->Label8},
         {"CodePanel", form->CodePanel}, {"Panel2", form->Panel2}, {"TabSheet1", form->TabSheet1},
         {"TabSheet2", form->TabSheet2},
     };
-    for (const auto &[field, w] : fields)
+    for (const auto &[field, control] : fields)
         if (name == QLatin1String(field))
-            return w;
+            return QtWidget(control);
     return nullptr;
 }
 
@@ -153,15 +160,15 @@ void TestAccessible::readsWhatIsShown()
     QVERIFY(node && node->isValid());
     QCOMPARE(int(node->role()), role);
     if (name == Credit)
-        name = form->Label9->caption();
+        name = ToQString(form->Label9->caption());
     if (text == Credit)
-        text = form->Label9->caption();
+        text = ToQString(form->Label9->caption());
     QCOMPARE(node->text(QAccessible::Name), name);
     if (!text.isEmpty())
         QCOMPARE(textOf(node), text);
     // Every node is reachable from the window.
     QAccessibleInterface *up = node;
-    while (up && up->object() != form)
+    while (up && up->object() != QtWidget(form))
         up = up->parent();
     QVERIFY2(up, "not under the window");
 }
@@ -169,11 +176,11 @@ void TestAccessible::readsWhatIsShown()
 void TestAccessible::labelsNameTheirControls()
 {
     QAccessibleInterface *cell = of(form->z_x);
-    QCOMPARE(related(cell, QAccessible::Label), QList<QObject *>{form->Label2});
-    QCOMPARE(related(of(form->Label2), QAccessible::Labelled), QList<QObject *>{form->z_x});
-    QCOMPARE(related(of(form->Label8), QAccessible::Labelled), QList<QObject *>{form->mOut->editor()});
-    QCOMPARE(related(of(form->Panel2), QAccessible::Label), QList<QObject *>{form->Label3});
-    QCOMPARE(related(of(form->Label3), QAccessible::Labelled), QList<QObject *>{form->Panel2});
+    QCOMPARE(related(cell, QAccessible::Label), QList<QObject *>{QtWidget(form->Label2)});
+    QCOMPARE(related(of(form->Label2), QAccessible::Labelled), QList<QObject *>{QtWidget(form->z_x)});
+    QCOMPARE(related(of(form->Label8), QAccessible::Labelled), QList<QObject *>{QtEditor(form->mOut)});
+    QCOMPARE(related(of(form->Panel2), QAccessible::Label), QList<QObject *>{QtWidget(form->Label3)});
+    QCOMPARE(related(of(form->Label3), QAccessible::Labelled), QList<QObject *>{QtWidget(form->Panel2)});
     // Labels that name nothing relate to nothing.
     QVERIFY(related(of(form->Label4), QAccessible::AllRelations).isEmpty());
     QVERIFY(related(of(form->Label9), QAccessible::AllRelations).isEmpty());
@@ -186,18 +193,18 @@ void TestAccessible::codeViewIsOneList()
     // container holds the list alone.
     QAccessibleInterface *view = of(form->Panel8);
     QCOMPARE(view->childCount(), 1);
-    QCOMPARE(view->child(0)->object(), form->CodePanel);
+    QCOMPARE(view->child(0)->object(), QtWidget(form->CodePanel));
     QAccessibleInterface *list = of(form->CodePanel);
     QCOMPARE(list->childCount(), int(form->ACodeString.size()));
-    const QStringList listing = TForm1::LessonListing();
+    const QStringList listing = ToQStringList(TForm1::LessonListing());
     for (int i = 0; i < list->childCount(); ++i) {
         QAccessibleInterface *item = list->child(i);
-        QCOMPARE(item->object(), form->ACodeString[size_t(i)]);
+        QCOMPARE(item->object(), QtWidget(form->ACodeString[size_t(i)]));
         QCOMPARE(item->text(QAccessible::Name), listing.at(i));
         QCOMPARE(list->indexOfChild(item), i);
         QVERIFY(item->state().selectable);
     }
-    QCOMPARE(of(form->NPanel)->parent()->object(), form->Panel8);
+    QCOMPARE(of(form->NPanel)->parent()->object(), QtWidget(form->Panel8));
     QCOMPARE(view->indexOfChild(of(form->NPanel)), -1);
 
     // The marked row is the selected item; a number outside the rows selects none.
@@ -267,7 +274,7 @@ void TestAccessible::wordsFollowTheRun()
 
 void TestAccessible::cutOffNumberReadsInFull()
 {
-    form->ShowValue(form->z_x, u"-2147483648"_qs, true);
+    form->ShowValue(form->z_x, u"-2147483648", true);
     QAccessibleInterface *cell = of(form->z_x);
     QCOMPARE(textOf(cell), u"-2147483648"_qs);
     QCOMPARE(cell->text(QAccessible::Name), u"X:"_qs);
