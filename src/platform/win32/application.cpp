@@ -163,8 +163,9 @@ TCommandLine TApplication::readCommandLine(int, char **)
     return options;
 }
 
-void TApplication::setScaleFactor(double)
+void TApplication::setScaleFactor(double factor)
 {
+    win32::SetScaleFactor(factor);
 }
 
 // The desktop is there whenever a GUI program runs.

@@ -36,7 +36,7 @@ public:
 
     void glyphChanged() override
     {
-        m_glyph = KeyedGlyph::load(m_button.glyph());
+        m_glyph = KeyedGlyph::load(m_button.glyph(), Scaled(GlyphSize));
         redraw();
     }
 
@@ -122,13 +122,14 @@ private:
         SIZE extent{};
         GetTextExtentPoint32W(dc, Wide(caption), int(caption.size()), &extent);
         const int width = r.right - r.left, height = r.bottom - r.top;
-        const int content = (m_glyph ? GlyphSize + GlyphSpacing : 0) + extent.cx;
+        const int glyphSize = Scaled(GlyphSize), spacing = Scaled(GlyphSpacing);
+        const int content = (m_glyph ? glyphSize + spacing : 0) + extent.cx;
         const int shift = pressed ? 1 : 0;
         int x = r.left + (width - content) / 2 + shift;
         if (m_glyph) {
             if (enabled)
-                m_glyph.draw(dc, x, r.top + (height - GlyphSize) / 2 + shift);
-            x += GlyphSize + GlyphSpacing;
+                m_glyph.draw(dc, x, r.top + (height - glyphSize) / 2 + shift);
+            x += glyphSize + spacing;
         }
         RECT text{x, r.top + shift, x + extent.cx, r.bottom + shift};
         SetBkMode(dc, TRANSPARENT);
@@ -155,7 +156,7 @@ private:
         drawContent(buffer.get(), local, pressed, enabled);
         if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
             RECT focus = local;
-            InflateRect(&focus, -FocusInset, -FocusInset);
+            InflateRect(&focus, -Scaled(FocusInset), -Scaled(FocusInset));
             SetTextColor(buffer.get(), RGB(0, 0, 0));
             SetBkColor(buffer.get(), RGB(255, 255, 255));
             DrawFocusRect(buffer.get(), &focus);

@@ -8,6 +8,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -119,6 +120,25 @@ HINSTANCE Instance()
 {
     static const HINSTANCE instance = GetModuleHandleW(nullptr);
     return instance;
+}
+
+namespace {
+double scaleFactor = 1.0;
+}
+
+double ScaleFactor()
+{
+    return scaleFactor;
+}
+
+void SetScaleFactor(double factor)
+{
+    scaleFactor = factor > 0 ? factor : 1.0;
+}
+
+int Scaled(int length)
+{
+    return int(std::lround(length * scaleFactor));
 }
 
 bool VisualStyles()
@@ -280,10 +300,41 @@ HWND ControlWindow::parentHandle() const
     return parent ? parent->handle() : nullptr;
 }
 
+namespace {
+
+// Where a control's area begins in its window's client area, in the
+// layout's pixels.
+POINT LayoutOrigin(const TControl *control)
+{
+    POINT origin{0, 0};
+    for (; control && control->parent(); control = control->parent()) {
+        origin.x += control->left();
+        origin.y += control->top();
+    }
+    return origin;
+}
+
+} // namespace
+
+// Enlarged, each edge goes where the window's edge at that place goes, so
+// neighbours meet without a gap whatever the rounding; the children follow.
 void ControlWindow::place(const TRect &bounds)
 {
-    SetWindowPos(handle(), nullptr, bounds.left, bounds.top, std::max(bounds.width, 0), std::max(bounds.height, 0),
+    TRect r = bounds;
+    const bool scaled = ScaleFactor() != 1.0;
+    if (scaled) {
+        const POINT origin = LayoutOrigin(m_control.parent());
+        const int left = Scaled(origin.x + bounds.left), top = Scaled(origin.y + bounds.top);
+        r = {left - Scaled(origin.x), top - Scaled(origin.y), Scaled(origin.x + bounds.right()) - left,
+             Scaled(origin.y + bounds.bottom()) - top};
+    }
+    SetWindowPos(handle(), nullptr, r.left, r.top, std::max(r.width, 0), std::max(r.height, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    if (scaled) {
+        for (const TControl *child : m_control.controls())
+            if (ControlWindow *window = WindowOf(child))
+                window->place(child->bounds());
+    }
 }
 
 void ControlWindow::applyEnabled()

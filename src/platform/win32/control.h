@@ -38,6 +38,14 @@ std::string ErrorText(const char *call, DWORD error);
 
 HINSTANCE Instance();
 
+// The factor the whole window is enlarged by (--scale); 1 unless asked.
+// The layout keeps its own pixels; the windows, fonts and pictures on the
+// screen are this much larger.
+double ScaleFactor();
+void SetScaleFactor(double factor);
+// A length of the layout in pixels on the screen.
+int Scaled(int length);
+
 // The layer's own window classes.
 inline constexpr wchar_t FormClass[] = L"IfLessonForm";
 inline constexpr wchar_t PanelClass[] = L"IfLessonPanel";

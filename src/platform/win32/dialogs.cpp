@@ -4,6 +4,7 @@
 #include "version.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -197,20 +198,22 @@ int FontHeight(HWND window)
 // right; the whole centred in the work area of the owner's monitor.
 void LayOut(HWND dialog)
 {
+    const int margin = Scaled(Margin), gap = Scaled(Gap), editWidth = Scaled(EditWidth);
+    const int buttonWidth = Scaled(ButtonWidth), buttonHeight = Scaled(ButtonHeight), buttonGap = Scaled(ButtonGap);
     const HWND prompt = GetDlgItem(dialog, PromptId);
     const int promptWidth = TextWidth(prompt, WindowText(prompt));
     const int lineHeight = FontHeight(prompt);
-    const int editHeight = lineHeight + 8;
-    const int clientWidth = Margin + promptWidth + Gap + EditWidth + Margin;
-    const int clientHeight = Margin + editHeight + Margin + ButtonHeight + Margin;
+    const int editHeight = lineHeight + Scaled(8);
+    const int clientWidth = margin + promptWidth + gap + editWidth + margin;
+    const int clientHeight = margin + editHeight + margin + buttonHeight + margin;
 
-    MoveWindow(prompt, Margin, Margin + (editHeight - lineHeight) / 2, promptWidth, lineHeight, FALSE);
-    MoveWindow(GetDlgItem(dialog, EditId), Margin + promptWidth + Gap, Margin, EditWidth, editHeight, FALSE);
-    const int buttonsTop = Margin + editHeight + Margin;
-    MoveWindow(GetDlgItem(dialog, IDCANCEL), clientWidth - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight,
-               FALSE);
-    MoveWindow(GetDlgItem(dialog, IDOK), clientWidth - Margin - 2 * ButtonWidth - ButtonGap, buttonsTop, ButtonWidth,
-               ButtonHeight, FALSE);
+    MoveWindow(prompt, margin, margin + (editHeight - lineHeight) / 2, promptWidth, lineHeight, FALSE);
+    MoveWindow(GetDlgItem(dialog, EditId), margin + promptWidth + gap, margin, editWidth, editHeight, FALSE);
+    const int buttonsTop = margin + editHeight + margin;
+    MoveWindow(GetDlgItem(dialog, IDCANCEL), clientWidth - margin - buttonWidth, buttonsTop, buttonWidth,
+               buttonHeight, FALSE);
+    MoveWindow(GetDlgItem(dialog, IDOK), clientWidth - margin - 2 * buttonWidth - buttonGap, buttonsTop, buttonWidth,
+               buttonHeight, FALSE);
 
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
@@ -290,7 +293,7 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     using namespace win32;
     // The frame of a dialog: a caption with a close box only, no icon.
     DialogTemplate layout(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
-                          L"MS Shell Dlg", 8);
+                          L"MS Shell Dlg", WORD(std::max(1L, std::lround(8 * ScaleFactor()))));
     layout.add(0x0082, PromptId, SS_LEFT | SS_NOPREFIX, L"");
     layout.add(0x0081, EditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L"");
     layout.add(0x0080, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, L"OK");

@@ -91,7 +91,7 @@ HFONT win32::FontHandle(const TFont &font)
         return it->second.get();
     LOGFONTW description{};
     // Negative: the character (em) height, without the face's line spacing.
-    description.lfHeight = -font.height;
+    description.lfHeight = -win32::Scaled(font.height);
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     description.lfCharSet = font.cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -115,5 +115,6 @@ int TFont::textHeight() const
     TEXTMETRICW metrics{};
     if (!GetTextMetricsW(screen.get(), &metrics))
         return height;
-    return int(metrics.tmHeight);
+    // In the layout's pixels.
+    return int(std::lround(metrics.tmHeight / win32::ScaleFactor()));
 }

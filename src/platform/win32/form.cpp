@@ -159,14 +159,15 @@ private:
     void fitClientSize()
     {
         const TRect &client = m_form.bounds();
-        RECT r{0, 0, client.width, client.height};
+        const int width = Scaled(client.width), height = Scaled(client.height);
+        RECT r{0, 0, width, height};
         AdjustWindowRectEx(&r, Style, FALSE, ExStyle);
         SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         // Where the frame turned out otherwise than reckoned, by what it missed.
         RECT got;
         GetClientRect(handle(), &got);
-        const int dx = client.width - got.right, dy = client.height - got.bottom;
+        const int dx = width - got.right, dy = height - got.bottom;
         if (dx || dy)
             SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

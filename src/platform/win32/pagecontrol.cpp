@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <cmath>
+
 namespace win32 {
 namespace {
 
@@ -51,7 +53,10 @@ public:
         RECT r;
         GetClientRect(handle(), &r);
         SendMessageW(handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
-        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        // In the layout's pixels, inside the frame the tabs leave.
+        const double s = ScaleFactor();
+        const int left = int(std::ceil(r.left / s)), top = int(std::ceil(r.top / s));
+        return {left, top, int(std::floor(r.right / s)) - left, int(std::floor(r.bottom / s)) - top};
     }
 
     bool dialogKey(const MSG &message) override

@@ -57,7 +57,22 @@ void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format)
     SetBkMode(dc, mode);
 }
 
-KeyedGlyph KeyedGlyph::load(const String &name)
+namespace {
+
+// Nearest pixel, so no colour between the picture and its key appears.
+std::vector<uint32_t> Resized(const std::vector<uint32_t> &pixels, int width, int height, int size)
+{
+    std::vector<uint32_t> out(size_t(size) * size_t(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            out[size_t(y) * size_t(size) + size_t(x)] =
+                pixels[size_t(y * height / size) * size_t(width) + size_t(x * width / size)];
+    return out;
+}
+
+} // namespace
+
+KeyedGlyph KeyedGlyph::load(const String &name, int size)
 {
     KeyedGlyph glyph;
     const UniqueBitmap source(static_cast<HBITMAP>(
@@ -67,7 +82,7 @@ KeyedGlyph KeyedGlyph::load(const String &name)
     BITMAP info{};
     if (!GetObjectW(source.get(), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return glyph;
-    const int width = info.bmWidth, height = info.bmHeight;
+    int width = info.bmWidth, height = info.bmHeight;
 
     // The pixels top-down, 32 bits each, whatever the resource's depth.
     BITMAPINFO format{};
@@ -82,6 +97,12 @@ KeyedGlyph KeyedGlyph::load(const String &name)
     if (GetDIBits(screen.get(), source.get(), 0, UINT(height), pixels.data(), &format, DIB_RGB_COLORS) != height)
         return glyph;
 
+    if (size > 0 && (width != size || height != size)) {
+        pixels = Resized(pixels, width, height, size);
+        width = height = size;
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;
+    }
     const uint32_t key = pixels[size_t(height - 1) * size_t(width)] & 0xFFFFFF;
     // Rows of a monochrome bitmap are padded to 16 bits.
     const size_t stride = size_t((width + 15) / 16 * 2);

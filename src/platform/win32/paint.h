@@ -32,8 +32,10 @@ void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format);
 // transparent.
 class KeyedGlyph {
 public:
-    // Nothing when there is no such resource.
-    static KeyedGlyph load(const String &name);
+    // Nothing when there is no such resource. A picture of another size
+    // than `size` is resized to it, pixel by pixel, so the transparent
+    // colour stays exact.
+    static KeyedGlyph load(const String &name, int size);
 
     explicit operator bool() const { return bool(m_image); }
     int width() const { return m_width; }

@@ -28,15 +28,17 @@ protected:
         }
         if (m_panel.bevelOuter() == TBevel::Raised)
             DrawRaisedBevel(dc, frame);
-        if (!m_panel.caption().empty())
-            paintCaption(dc);
+        if (!m_panel.caption().empty()) {
+            // Lines stay one pixel wide at any size; the band inside them grows.
+            const int inner = (m_panel.bevelOuter() == TBevel::Raised ? 1 : 0) + Scaled(m_panel.borderWidth());
+            InflateRect(&frame, -inner, -inner);
+            paintCaption(dc, frame);
+        }
     }
 
 private:
-    void paintCaption(HDC dc)
+    void paintCaption(HDC dc, RECT r)
     {
-        const TRect area = m_panel.clientArea();
-        RECT r{area.left, area.top, area.right(), area.bottom()};
         const SavedDc saved(dc);
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
         SelectObject(dc, FontHandle(m_panel.controlFont()));

@@ -13,13 +13,16 @@
 namespace win32 {
 namespace {
 
+// A waitable timer wakes the loop this long before a tick is due, and the
+// rest is waited out on the performance counter: wake-ups come late by a
+// millisecond or two even from a high-resolution timer under load, and by up
+// to a clock interrupt (15.6 ms) from an ordinary one.
+constexpr int64_t HighResolutionLeadUs = 3'000;
+constexpr int64_t OrdinaryLeadUs = 20'000;
 // A tick's message timer waits this much longer than the waitable timer:
 // it only ticks when a loop that is not the layer's (a window being dragged,
 // a message box) keeps the waitable one from being seen.
 constexpr int64_t BackstopMs = 30;
-// A wake-up this little before the due time counts as on time: the system's
-// clock and the performance counter do not tick together.
-constexpr int64_t EarlyToleranceUs = 500;
 constexpr UINT_PTR MessageTimerId = 1;
 
 int64_t Now()
@@ -46,11 +49,18 @@ int64_t FromMs(int64_t ms)
 
 // A high-resolution waitable timer where the system has one (Windows 10
 // 1803 and later), else an ordinary one; none when neither can be made.
-UniqueHandle MakeWaitableTimer()
+UniqueHandle MakeWaitableTimer(int64_t &leadUs)
 {
+    leadUs = HighResolutionLeadUs;
     if (HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS))
         return UniqueHandle(timer);
+    leadUs = OrdinaryLeadUs;
     return UniqueHandle(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+}
+
+int64_t FromUs(int64_t us)
+{
+    return us * CounterFrequency() / 1'000'000;
 }
 
 // Each tick is due one interval after the one before was due, so the pace
@@ -72,7 +82,7 @@ public:
             return false;
         stop();
         if (!m_waitable)
-            m_waitable = MakeWaitableTimer();
+            m_waitable = MakeWaitableTimer(m_leadUs);
         m_interval = FromMs(interval);
         m_due = Now() + m_interval;
         if (!arm())
@@ -115,11 +125,12 @@ private:
     bool arm()
     {
         const int64_t left = std::max<int64_t>(0, m_due - Now());
+        const int64_t early = m_waitable ? std::max<int64_t>(0, left - FromUs(m_leadUs)) : 0;
         bool waiting = false;
         if (m_waitable) {
             // Relative, in 100 ns units: a clock change does not move it.
             LARGE_INTEGER dueTime;
-            dueTime.QuadPart = -std::max<int64_t>(1, left * 10'000'000 / CounterFrequency());
+            dueTime.QuadPart = -std::max<int64_t>(1, early * 10'000'000 / CounterFrequency());
             waiting = SetWaitableTimer(m_waitable.get(), &dueTime, 0, nullptr, nullptr, FALSE);
             if (!waiting) {
                 RemoveWaitable(this);
@@ -147,11 +158,14 @@ private:
     {
         if (!m_running)
             return;
-        const int64_t now = Now();
-        if (now < m_due - EarlyToleranceUs * CounterFrequency() / 1'000'000) { // early: wait the rest
+        if (m_due - Now() > FromUs(m_leadUs)) { // woken too early: wait again
             arm();
             return;
         }
+        // The last stretch, a few milliseconds at most.
+        while (Now() < m_due)
+            SwitchToThread();
+        const int64_t now = Now();
         m_due += m_interval;
         if (m_due <= now)
             m_due = now + m_interval;
@@ -161,6 +175,7 @@ private:
 
     TTimer &m_timer;
     UniqueHandle m_waitable;
+    int64_t m_leadUs = OrdinaryLeadUs;
     int64_t m_interval = 0;
     int64_t m_due = 0;
     bool m_running = false;
