@@ -21,11 +21,11 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-# DLLs that come with every Windows: the program may import these and no other.
+# DLLs of Windows itself that the program imports; any other import fails,
+# and one added to the program is added here on purpose.
 ALLOWED_IMPORTS = {
     'kernel32.dll', 'user32.dll', 'gdi32.dll', 'comctl32.dll', 'msvcrt.dll',
-    'advapi32.dll', 'uxtheme.dll', 'ole32.dll', 'shell32.dll', 'imm32.dll',
-    'uiautomationcore.dll',
+    'advapi32.dll', 'uxtheme.dll', 'shell32.dll',
 }
 REQUIRED_IMPORTS = {'kernel32.dll', 'user32.dll'}
 COMPILER_RUNTIMES = re.compile(r'^(libstdc\+\+|libgcc|libwinpthread|libc\+\+|libunwind|msvcp|vcruntime|ucrtbased)',

@@ -170,28 +170,17 @@ win_drive_c() { echo "$WINEPREFIX/drive_c"; }
 # Starts a private X server on the first free display, then openbox when it
 # is installed (WIN_WM=none: without).
 win_start_x() {
+    local i
     need_tools Xvfb xdotool timeout
-    local i display=
-    Xvfb -displayfd 3 -screen 0 "${WIN_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
-        3>"$WIN_TMP/display" >"$WIN_TMP/xvfb.log" 2>&1 &
-    WIN_XVFB_PID=$!
-    for i in $(seq 100); do
-        display=$(head -n 1 "$WIN_TMP/display" 2>/dev/null)
-        [ -n "$display" ] && break
-        kill -0 "$WIN_XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$display" ]; then
-        sed 's/^/  Xvfb: /' "$WIN_TMP/xvfb.log" | tail -n 5
-        skip "no X server could be started"
-    fi
-    export DISPLAY=":$display"
+    . "$WIN_HERE/../../tools/private-x.sh"
+    # Its screen is 1280x1024x24; a later -screen 0 replaces that.
+    start_private_x "$WIN_TMP" ${WIN_SCREEN:+-screen 0 "$WIN_SCREEN"}
+    WIN_XVFB_PID=$xvfb
     unset WAYLAND_DISPLAY
-    mkdir -m 700 -p "$WIN_TMP/runtime"
-    export XDG_RUNTIME_DIR="$WIN_TMP/runtime"
 
     [ "${WIN_WM:-}" = none ] && return 0
     command -v openbox >/dev/null 2>&1 || return 0
+    need_tools xprop
     openbox --sm-disable >"$WIN_TMP/openbox.log" 2>&1 &
     WIN_WM_PID=$!
     for i in $(seq 100); do

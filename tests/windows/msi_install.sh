@@ -30,6 +30,11 @@ name=$(property "$msi" ProductName)
 [ "$(property "$msi" ALLUSERS)" = 1 ] || fail "the package does not install for all users (ALLUSERS)"
 [ "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r\000' | tail -n 1)" = $'1251\t_ForceCodepage' ] \
     || fail "the package's database is not in code page 1251"
+# Windows leaves an emptied Start menu folder behind unless the package says
+# to remove it (Wine's msiexec removes it anyway, so this is read, not seen):
+# a RemoveFile row without a file name for the folder, on uninstall (2).
+msiinfo export "$msi" RemoveFile | tr -d '\r' | awk -F '\t' 'NR > 3 && $3 == "" && $4 == "ProgramMenuDir" && $5 == 2 {found = 1}
+    END {exit !found}' || fail "the package does not remove its Start menu folder on uninstall (RemoveFile)"
 note "package: $name $version, product $product_code"
 
 drive=$(win_drive_c)

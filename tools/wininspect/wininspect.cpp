@@ -163,6 +163,12 @@ HWND find_top(const std::wstring& caption) {
     return hidden;
 }
 
+HWND find_top_or_say(const std::wstring& caption) {
+    HWND top = find_top(caption);
+    if (!top) fail((L"no top-level window titled \"" + caption + L"\"").c_str());
+    return top;
+}
+
 std::vector<HWND> children_of(HWND parent) {
     struct Walk {
         HWND parent;
@@ -195,11 +201,8 @@ void print_tree(HWND w, HWND top) {
 }
 
 int tree(const std::wstring& caption) {
-    HWND top = find_top(caption);
-    if (!top) {
-        fail((L"no top-level window titled \"" + caption + L"\"").c_str());
-        return 1;
-    }
+    HWND top = find_top_or_say(caption);
+    if (!top) return 1;
     print_tree(top, top);
     return 0;
 }
@@ -218,11 +221,8 @@ int tree_of_process(DWORD pid) {
 }
 
 int client(const std::wstring& caption) {
-    HWND top = find_top(caption);
-    if (!top) {
-        fail((L"no top-level window titled \"" + caption + L"\"").c_str());
-        return 1;
-    }
+    HWND top = find_top_or_say(caption);
+    if (!top) return 1;
     RECT r{};
     GetClientRect(top, &r);
     MapWindowPoints(top, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
@@ -245,11 +245,8 @@ int list_top() {
 }
 
 int focus(const std::wstring& caption) {
-    HWND top = find_top(caption);
-    if (!top) {
-        fail((L"no top-level window titled \"" + caption + L"\"").c_str());
-        return 1;
-    }
+    HWND top = find_top_or_say(caption);
+    if (!top) return 1;
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info)) {
@@ -281,11 +278,8 @@ int wait_for(const std::wstring& caption, DWORD ms, bool present) {
 }
 
 int close(const std::wstring& caption) {
-    HWND top = find_top(caption);
-    if (!top) {
-        fail((L"no top-level window titled \"" + caption + L"\"").c_str());
-        return 1;
-    }
+    HWND top = find_top_or_say(caption);
+    if (!top) return 1;
     return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
