@@ -122,15 +122,11 @@ public:
     bool editFocused() const override { return GetFocus() == m_edit; }
     int maxLength() const override { return int(SendMessageW(m_edit, EM_GETLIMITTEXT, 0, 0)); }
 
-    // Each character as the keyboard sends it, so the box's limit holds.
+    // As typing or pasting puts text in: in place of the selection, within
+    // the box's limit; a tab or any other character goes in as it is.
     void type(const String &text) override
     {
-        if (text.empty()) {
-            SendMessageW(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
-            return;
-        }
-        for (char16_t c : text)
-            SendMessageW(m_edit, WM_CHAR, WPARAM(c), 1);
+        SendMessageW(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(text)));
     }
 
     void selectAll() override { SendMessageW(m_edit, EM_SETSEL, 0, -1); }
