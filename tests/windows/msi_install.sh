@@ -4,7 +4,8 @@
 # 1. msiexec /i /qn installs without a question; the program (byte for byte
 #    the one built), the Start menu shortcut and the uninstall entry are
 #    there; the shortcut starts the lesson window, which closes with status 0.
-# 2. msiexec /x /qn leaves nothing: no files, folders, shortcut or keys.
+# 2. msiexec /x /qn leaves nothing: no files, folders, shortcut or keys; the
+#    prefix's files and registry values are as before the install.
 # 3. A newer version replaces this one in place; this one then refuses to
 #    replace the newer; uninstalling the newer leaves nothing either.
 set -u -o pipefail
@@ -144,7 +145,39 @@ expect_removed() { # product-code log
     [ ! -e "$drive/windows/Installer/$code" ] || fail "uninstall left the product's icon folder"
 }
 
+# The prefix's files (but C:\packages) and every value under HKLM\Software
+# and HKCU\Software, one line each, as `name`.
+snapshot() {
+    (cd "$drive" && find . -path ./packages -prune -o -print | sort) >"$WIN_TMP/files.$1"
+    local hive
+    for hive in HKLM HKCU; do
+        win_wine reg export "$hive\\Software" "C:\\packages\\$hive.reg" /y >/dev/null 2>&1 \
+            || fail "cannot export $hive\\Software"
+    done
+    for hive in HKLM HKCU; do
+        iconv -f UTF-16 -t UTF-8 "$drive/packages/$hive.reg"
+    done | tr -d '\r' \
+        | awk '/\\$/ {sub(/\\$/, ""); joined = joined $0; next}
+               {line = joined $0; joined = ""}
+               line ~ /^Windows Registry Editor/ {key = ""; next}
+               line ~ /^\[/ {key = line; next}
+               line != "" && key != "" {print key "\t" line}' | sort >"$WIN_TMP/values.$1"
+}
+
+# Nothing of the product is left anywhere in the prefix: the same files and
+# values as in snapshot `name`, but Windows Installer's own empty folder.
+expect_as_before() {
+    local now=after-$1 changed
+    snapshot "$now"
+    changed=$(diff "$WIN_TMP/files.$1" "$WIN_TMP/files.$now" | grep '^[<>]' | grep -vxF '> ./windows/Installer')
+    [ -z "$changed" ] || fail "the prefix's files differ from before the install:"$'\n'"$changed"
+    changed=$(diff "$WIN_TMP/values.$1" "$WIN_TMP/values.$now" | grep '^[<>]')
+    [ -z "$changed" ] || fail "the registry differs from before the install:"$'\n'"$changed"
+}
+
 # ------------------------------------------------------------ 1. install
+
+snapshot fresh
 
 t=$(now_ms)
 msiexec 0 install.log /i 'C:\packages\if-lesson.msi'
@@ -165,7 +198,8 @@ t=$(now_ms)
 msiexec 0 uninstall.log /x 'C:\packages\if-lesson.msi'
 note "uninstalled in $(($(now_ms) - t)) ms"
 expect_removed "$product_code"
-note "uninstall left nothing"
+expect_as_before fresh
+note "uninstall left nothing: the prefix's files and registry as before"
 
 # ----------------------------------------------------- 3. a newer version
 
@@ -224,5 +258,6 @@ note "$version refuses to replace $newer_version (status $status): '$message'"
 
 msiexec 0 uninstall-newer.log /x "$newer_code"
 expect_removed "$newer_code"
+expect_as_before fresh
 note "uninstalling $newer_version left nothing"
 echo "PASS: $(basename "$msi")"
