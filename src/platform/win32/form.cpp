@@ -28,7 +28,9 @@ Form *FindForm(HWND topLevel)
 
 // The lesson's window: a caption with a close box only, a fixed client
 // size, no icon in the caption while the program's icon shows in the taskbar
-// and in Alt+Tab. It keeps the focus of its controls itself: where it was
+// and in Alt+Tab. The caption draws whatever icon WM_SETICON gives the window,
+// dialog frame or not; the taskbar and Alt+Tab ask with WM_GETICON, so the
+// window keeps its icons itself and answers that. It keeps the focus of its controls itself: where it was
 // when the window was last active, and the order Tab walks.
 class Form final : public NativeControl<TNativeForm> {
 public:
@@ -60,8 +62,6 @@ public:
         };
         m_bigIcon = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
         m_smallIcon = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-        SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_bigIcon.get()));
-        SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon.get()));
     }
 
     void tabOrderChanged(const std::vector<TControl *> &order) override { m_tabOrder = order; }
@@ -146,6 +146,8 @@ protected:
             return onActivate(wParam);
         case WM_ANNOUNCE:
             return onAnnounce();
+        case WM_GETICON:
+            return onGetIcon(wParam);
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
         case WM_SETTINGCHANGE:
@@ -222,6 +224,11 @@ private:
                                 || (IsChild(handle(), target) && IsWindowEnabled(target) && IsWindowVisible(target)));
         SetFocus(usable ? target : handle());
         return 0;
+    }
+
+    LRESULT onGetIcon(WPARAM which)
+    {
+        return reinterpret_cast<LRESULT>(which == ICON_BIG ? m_bigIcon.get() : m_smallIcon.get());
     }
 
     LRESULT onAnnounce()
