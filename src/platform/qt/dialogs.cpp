@@ -43,6 +43,9 @@ public:
         : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     {
         setObjectName(QStringLiteral("InputQuery"));
+        m_fallback.setSingleShot(true);
+        m_fallback.setInterval(1000);
+        connect(&m_fallback, &QTimer::timeout, this, [this] { handToWatcher(); });
         setWindowModality(Qt::ApplicationModal);
 
         label = new QLabel(this);
@@ -110,25 +113,37 @@ protected:
         // window manager has framed it, a move would place the frame there.
         if (const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
             setGeometry(QRect(where->availableGeometry().center() - rect().center(), size()));
-        if (watcher)
-            QTimer::singleShot(0, this, [this] { handToWatcher(0); });
+        if (!watcher)
+            return;
+        m_handed = false;
+        m_fallback.start();
+        if (isActiveWindow())
+            QTimer::singleShot(0, this, [this] { handToWatcher(); });
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && watcher && !m_handed)
+            QTimer::singleShot(0, this, [this] { handToWatcher(); });
     }
 
 private:
     // Once the dialog is the active window, where its edit box has the focus;
     // after a second, whether or not.
-    void handToWatcher(int tries)
+    void handToWatcher()
     {
-        if (!isVisible())
+        if (m_handed || !isVisible())
             return;
-        if (!isActiveWindow() && tries < 100) {
-            QTimer::singleShot(10, this, [this, tries] { handToWatcher(tries + 1); });
-            return;
-        }
+        m_handed = true;
+        m_fallback.stop();
         Access access(*this);
         if (watcher)
             watcher(access);
     }
+
+    QTimer m_fallback;
+    bool m_handed = true;
 
     // The dialog's real controls, as a test works them.
     class Access final : public TPromptAccess {
