@@ -196,9 +196,13 @@ private:
     }
 
     // The window goes out of sight at once; the message loop ends when no
-    // other of the layer's windows is shown.
+    // other of the layer's windows is shown. Not while a prompt of it is
+    // open: the window is disabled then, and the prompt would only open
+    // again and again for a program that is ending.
     LRESULT onClose()
     {
+        if (!IsWindowEnabled(handle()))
+            return 0;
         ShowWindow(handle(), SW_HIDE);
         const bool others = std::any_of(Forms().begin(), Forms().end(), [this](const auto &entry) {
             return entry.second != this && IsWindowVisible(entry.first);
