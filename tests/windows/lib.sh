@@ -9,7 +9,8 @@
 #                     everything that looks at windows need it)
 #   WIN_PREFIX_CACHE  a folder that keeps one freshly made prefix; each test
 #                     copies it (about a second) instead of making its own
-#                     (11-18 s). Made on first use, remade when Wine changes.
+#                     (11-18 s). Made on first use, remade when Wine or the
+#                     way it is made here changes.
 #   WIN_SCREEN        the X screen, 1280x1024x24 unless set
 #   WIN_WM            "none": no window manager (openbox runs when installed)
 
@@ -127,7 +128,12 @@ win_make_prefix() {
     while IFS= read -r -d '' link; do
         rm -f "$link" && mkdir -p "$link"
     done < <(find "$dir/drive_c/users" -type l -print0)
-    "$WIN_WINE" --version >"$dir/.if-lesson-wine"
+    win_prefix_stamp >"$dir/.if-lesson-prefix"
+}
+
+# What a kept prefix was made by: this Wine and this recipe.
+win_prefix_stamp() {
+    echo "$("$WIN_WINE" --version) $(declare -f win_make_prefix | md5sum | cut -c1-12)"
 }
 
 # A fresh prefix for this test in WINEPREFIX, with the X server running
@@ -142,7 +148,7 @@ win_prefix() {
         mkdir -p "$(dirname "$WIN_PREFIX_CACHE")"
         (
             flock 9
-            if ! cmp -s <("$WIN_WINE" --version) "$WIN_PREFIX_CACHE/.if-lesson-wine"; then
+            if ! cmp -s <(win_prefix_stamp) "$WIN_PREFIX_CACHE/.if-lesson-prefix"; then
                 win_make_prefix "$WIN_PREFIX_CACHE.new"
                 rm -rf "$WIN_PREFIX_CACHE"
                 mv "$WIN_PREFIX_CACHE.new" "$WIN_PREFIX_CACHE"
