@@ -73,8 +73,9 @@ void Say(const std::string &text, bool error)
     if (WriteTo(GetStdHandle(which), text))
         return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        const UniqueHandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                                               OPEN_EXISTING, 0, nullptr));
+        const HANDLE opened = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        const UniqueHandle console(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
         const bool written = WriteTo(console.get(), text);
         FreeConsole();
         if (written)

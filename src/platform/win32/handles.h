@@ -9,7 +9,8 @@
 
 namespace win32 {
 
-template <class Handle, class Traits>
+// `Free` is the call that gives the handle back to the system.
+template <class Handle, auto Free>
 class Owned {
 public:
     Owned() = default;
@@ -25,53 +26,26 @@ public:
     ~Owned() { reset(); }
 
     Handle get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Traits::none(); }
-    Handle release() { return std::exchange(m_handle, Traits::none()); }
-    void reset(Handle handle = Traits::none())
+    explicit operator bool() const { return m_handle != nullptr; }
+    Handle release() { return std::exchange(m_handle, nullptr); }
+    void reset(Handle handle = nullptr)
     {
-        const Handle old = std::exchange(m_handle, handle);
-        if (old != Traits::none())
-            Traits::free(old);
+        if (const Handle old = std::exchange(m_handle, handle))
+            Free(old);
     }
 
 private:
-    Handle m_handle = Traits::none();
+    Handle m_handle = nullptr;
 };
 
-struct WindowTraits {
-    static HWND none() { return nullptr; }
-    static void free(HWND h) { DestroyWindow(h); }
-};
-template <class H>
-struct GdiObjectTraits {
-    static H none() { return nullptr; }
-    static void free(H h) { DeleteObject(h); }
-};
-struct DcTraits {
-    static HDC none() { return nullptr; }
-    static void free(HDC h) { DeleteDC(h); }
-};
-struct IconTraits {
-    static HICON none() { return nullptr; }
-    static void free(HICON h) { DestroyIcon(h); }
-};
-struct KernelTraits {
-    static HANDLE none() { return nullptr; }
-    static void free(HANDLE h) { CloseHandle(h); }
-};
-struct ModuleTraits {
-    static HMODULE none() { return nullptr; }
-    static void free(HMODULE h) { FreeLibrary(h); }
-};
-
-using UniqueWindow = Owned<HWND, WindowTraits>;
-using UniqueFont = Owned<HFONT, GdiObjectTraits<HFONT>>;
-using UniqueBrush = Owned<HBRUSH, GdiObjectTraits<HBRUSH>>;
-using UniqueBitmap = Owned<HBITMAP, GdiObjectTraits<HBITMAP>>;
-using UniqueDc = Owned<HDC, DcTraits>;     // a DC made by CreateCompatibleDC
-using UniqueIcon = Owned<HICON, IconTraits>;
-using UniqueHandle = Owned<HANDLE, KernelTraits>;
-using UniqueModule = Owned<HMODULE, ModuleTraits>;
+using UniqueWindow = Owned<HWND, DestroyWindow>;
+using UniqueFont = Owned<HFONT, DeleteObject>;
+using UniqueBrush = Owned<HBRUSH, DeleteObject>;
+using UniqueBitmap = Owned<HBITMAP, DeleteObject>;
+using UniqueDc = Owned<HDC, DeleteDC>; // a DC made by CreateCompatibleDC
+using UniqueIcon = Owned<HICON, DestroyIcon>;
+using UniqueHandle = Owned<HANDLE, CloseHandle>; // null for none, not INVALID_HANDLE_VALUE
+using UniqueModule = Owned<HMODULE, FreeLibrary>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
 class WindowDc {
