@@ -191,6 +191,12 @@ void light(Snapshot &s, int row)
     s.selected = row;
 }
 
+// The screen at the end of a run that read `typed`.
+Lines endScreen(const String &typed, bool twoDigit)
+{
+    return Lines{{Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}};
+}
+
 // The window after each statement of a run that reads `typed`, shown in the
 // cell as `cell`: after state 0, after reading, after the condition, after
 // the verdict, and after the end. `text` is the rows' colour before the run.
@@ -229,7 +235,7 @@ std::vector<Snapshot> runSteps(const String &typed, const String &cell, bool two
     s.nextStep = 70;
     steps.push_back(s);
 
-    steps.push_back(atRest(Lines{{Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}}));
+    steps.push_back(atRest(endScreen(typed, twoDigit)));
     return steps;
 }
 
@@ -394,6 +400,15 @@ struct Lesson {
         form.Timer1->setEnabled(true);
         if (held)
             form.Timer1->setInterval(Held);
+    }
+
+    // A hand run that reads 42, `nexts` statements past the first.
+    void runByHand(int nexts)
+    {
+        prompts.ok(u"42");
+        form.bbStart->click();
+        for (int i = 0; i < nexts; ++i)
+            form.bbNext->click();
     }
 
     // "start", "next", "stop", "auto", "pause" (buttons, which must be
@@ -862,7 +877,7 @@ TEST_CASE("the timer drives an automatic run to its end")
     lesson.prompts.ok(u"55");
     lesson.form.Timer1->setInterval(Short);
     lesson.form.bbAuto->click();
-    const Lines end{{Prompt + u"55", TwoDigit, Finished}};
+    const Lines end = endScreen(u"55", true);
     CHECK(TApplication::processMessagesUntil([&] { return Lines{lesson.form.mOut->lines()} == end; }, Deadline));
     CHECK_WINDOW(snapshot(lesson.form), atRest(end));
     CHECK_EQ(lesson.prompts.seen.size(), size_t(1));
@@ -951,10 +966,7 @@ TEST_CASE("Pause in a hand run goes on automatically")
     for (const PauseRow &row : PauseRows) {
         const check::Row named(row.name);
         Lesson lesson;
-        lesson.prompts.ok(u"42");
-        lesson.form.bbStart->click();
-        for (int i = 0; i < row.steps; ++i)
-            lesson.form.bbNext->click();
+        lesson.runByHand(row.steps);
         lesson.pace();
 
         Snapshot expected = snapshot(lesson.form);
@@ -969,7 +981,7 @@ TEST_CASE("Pause in a hand run goes on automatically")
 
         CHECK(TApplication::processMessagesUntil([&] { return lesson.form.NextStep == 0; }, Deadline));
         CHECK_EQ(List<int>{lesson.ticks}, List<int>{row.remaining});
-        CHECK_WINDOW(snapshot(lesson.form), atRest(Lines{{Prompt + u"42", TwoDigit, Finished}}));
+        CHECK_WINDOW(snapshot(lesson.form), atRest(endScreen(u"42", true)));
     }
 }
 
@@ -978,10 +990,7 @@ TEST_CASE("Pause twice in a hand run cancels the tick")
     for (const PauseRow &row : PauseRows) {
         const check::Row named(row.name);
         Lesson lesson;
-        lesson.prompts.ok(u"42");
-        lesson.form.bbStart->click();
-        for (int i = 0; i < row.steps; ++i)
-            lesson.form.bbNext->click();
+        lesson.runByHand(row.steps);
         lesson.pace();
 
         const Snapshot before = snapshot(lesson.form);
@@ -1036,7 +1045,7 @@ TEST_CASE("Pause in an automatic run, both ways")
         CHECK_EQ(lesson.form.Auto, false);
         if (remaining.size() == 1) {
             // That was the end.
-            CHECK_WINDOW(snapshot(lesson.form), atRest(Lines{{Prompt + u"42", TwoDigit, Finished}}));
+            CHECK_WINDOW(snapshot(lesson.form), atRest(endScreen(u"42", true)));
             continue;
         }
         lesson.pace();
@@ -1050,7 +1059,7 @@ TEST_CASE("Pause in an automatic run, both ways")
         const List<int> ticked{std::vector<int>(lesson.ticks.begin() + row.steps, lesson.ticks.end())};
         const List<int> rest{std::vector<int>(remaining.begin() + 1, remaining.end())};
         CHECK_EQ(ticked, rest);
-        CHECK_WINDOW(snapshot(lesson.form), atRest(Lines{{Prompt + u"42", TwoDigit, Finished}}));
+        CHECK_WINDOW(snapshot(lesson.form), atRest(endScreen(u"42", true)));
     }
 }
 
