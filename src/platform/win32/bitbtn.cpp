@@ -67,6 +67,10 @@ protected:
             // An owner-drawn BUTTON reports a second quick click as a double
             // click; here it is a press like the first.
             return defaultHandling(WM_LBUTTONDOWN, wParam, lParam);
+        case WM_MOUSEMOVE:
+            return onMouseMove(wParam, lParam);
+        case WM_MOUSELEAVE:
+            return onMouseLeave(wParam, lParam);
         default:
             return ControlWindow::handleMessage(message, wParam, lParam);
         }
@@ -91,6 +95,25 @@ protected:
     }
 
 private:
+    // A themed button lights up under the mouse.
+    LRESULT onMouseMove(WPARAM wParam, LPARAM lParam)
+    {
+        if (!m_hot) {
+            m_hot = true;
+            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, handle(), 0};
+            TrackMouseEvent(&leave);
+            redraw();
+        }
+        return defaultHandling(WM_MOUSEMOVE, wParam, lParam);
+    }
+
+    LRESULT onMouseLeave(WPARAM wParam, LPARAM lParam)
+    {
+        m_hot = false;
+        redraw();
+        return defaultHandling(WM_MOUSELEAVE, wParam, lParam);
+    }
+
     bool moveAmongButtons(bool forward)
     {
         m_button.neighbour(forward)->setFocus();
@@ -102,7 +125,7 @@ private:
     {
         if (VisualStyles()) {
             if (HTHEME theme = OpenThemeData(handle(), L"BUTTON")) {
-                const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
+                const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
                 if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
                     paintParentBackground(dc, r);
                 DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
@@ -166,6 +189,7 @@ private:
 
     TBitBtn &m_button;
     KeyedGlyph m_glyph;
+    bool m_hot = false;
 };
 
 } // namespace
