@@ -73,6 +73,9 @@ public:
         if (!m_placed) {
             m_placed = true;
             centreOnDesktop();
+            // Focus rectangles as the desktop has them: hidden until the
+            // keyboard is used, where it hides them (as dialogs start).
+            SendMessageW(handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
         }
         ShowWindow(handle(), SW_SHOW);
         UpdateWindow(handle());
