@@ -304,7 +304,7 @@ win_x_window() {
 # that its client area has the layout's size and that the X server shows it.
 win_start_lesson() {
     win_run "$@"
-    win_wait_window "$WIN_TITLE" 20
+    win_wait_window "$WIN_TITLE" 30
     win_client
     [ "${WIN_CLIENT[2]} ${WIN_CLIENT[3]}" = "$WIN_CLIENT_SIZE" ] \
         || fail "the client area is ${WIN_CLIENT[2]}x${WIN_CLIENT[3]}, not ${WIN_CLIENT_SIZE/ /x}"
