@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Widget tests draw
-# offscreen; those that need a real window get a private X server.
+# offscreen; those that need a real window get a private X server. Then the
+# Windows build and its tests under Wine.
 # Then the same suite once more in build-asan/, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with LeakSanitizer watching every test; a
 # whole lesson checked for leaks on the X server; a bounded fuzz run of the
@@ -22,6 +23,15 @@ stage() { # name, command...
 normal() {
     "$here/build.sh"
     (cd "$root/build" && "${xvfb[@]}" ctest --output-on-failure --timeout 300)
+}
+
+# The Windows program, cross-built in build-windows/ with its installer and
+# zip, and its suite under Wine: the lesson through the layer's interface,
+# the executable's imports and resources, the installer and the zip, and the
+# window worked from outside.
+windows() {
+    "$here/build-windows.sh" >/dev/null
+    (cd "$root/build-windows" && ctest --output-on-failure --timeout 600)
 }
 
 # Sanitizer reports end the test that made them; the toolkit's own one-time
@@ -67,6 +77,7 @@ fuzzing() {
 "$here/setup.sh" clang libclang-rt-14-dev
 total=$SECONDS
 stage "build and test" normal
+stage "Windows build and test under Wine" windows
 stage "sanitizer build and test" sanitized
 stage "leak check of a whole lesson on X" leaks
 stage "random play read by a screen reader, sanitized" accessible
