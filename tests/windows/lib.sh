@@ -160,9 +160,11 @@ win_prefix() {
     fi
     # One server and one set of Wine's own services for the whole test: with
     # a program of the prefix running, the next one starts in half the time.
-    "$WIN_WINESERVER" -p
+    # Both end by themselves (30 s after the last program, after an hour) if
+    # the test is killed before its cleanup.
+    "$WIN_WINESERVER" -p30
     if [ -n "${WININSPECT:-}" ] && [ -f "$WININSPECT" ]; then
-        "$WIN_WINE" "$WININSPECT" wait 'if-lesson test: keeps Wine running' 86400000 >/dev/null 2>&1 &
+        "$WIN_WINE" "$WININSPECT" wait 'if-lesson test: keeps Wine running' 3600000 >/dev/null 2>&1 &
         WIN_KEEPER_PID=$!
     fi
     note "Wine prefix ready in $(($(now_ms) - start)) ms"
