@@ -28,10 +28,11 @@ Form *FindForm(HWND topLevel)
 
 // The lesson's window: a caption with a close box only, a fixed client
 // size, no icon in the caption while the program's icon shows in the taskbar
-// and in Alt+Tab. The caption draws whatever icon WM_SETICON gives the window,
-// dialog frame or not; the taskbar and Alt+Tab ask with WM_GETICON, so the
-// window keeps its icons itself and answers that. It keeps the focus of its controls itself: where it was
-// when the window was last active, and the order Tab walks.
+// and in Alt+Tab. The caption draws whatever icon WM_SETICON gives the
+// window, dialog frame or not; the taskbar and Alt+Tab ask with WM_GETICON,
+// so the window keeps its icons itself and answers that. It also keeps the
+// focus of its controls itself: where it was when the window was last
+// active, and the order Tab walks.
 class Form final : public NativeControl<TNativeForm> {
 public:
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
