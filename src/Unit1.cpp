@@ -172,7 +172,9 @@ void TForm1::CreateControls(const TStrings &listing)
     Label8 = DisabledCaption(Panel5, u"Экран:");
     mOut = Docked(new TMemo(Panel5), TAlign::Client);
     mOut->setColor(clCream);
-    mOut->setControlFont(Face(u"Courier New", 27, true));
+    TFont screenFont = Face(u"Courier New", 27, true);
+    screenFont.cyrillic = true;
+    mOut->setControlFont(screenFont);
     mOut->setReadOnly(true);
     mOut->setScrollBars(TScrollStyle::Vertical);
     mOut->setWordWrap(true);
