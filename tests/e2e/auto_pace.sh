@@ -72,7 +72,7 @@ while read -r t rest; do
         esac
         [ -n "$event" ] && [ -z "${first[$event]:-}" ] && first[$event]=$t
         [ "$cell" = 255,255,0 ] && [ -z "${first[written]:-}" ] && first[written]=$t
-        if [ "$lit" = none ] && [ "$cell" = 255,255,220 ] && [ -n "${first[row7]:-}" ] && [ -z "${first[end]:-}" ]; then
+        if [ "$lit" = none ] && [ "$cell" = "$E2E_IDLE_CELL" ] && [ -n "${first[row7]:-}" ] && [ -z "${first[end]:-}" ]; then
             first[end]=$t
         fi
     else

@@ -12,6 +12,15 @@ shift
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_PYTHON=${E2E_PYTHON:-python3}   # the build passes the interpreter it found
 
+# E2E_WINE=1 (set by the Windows build's tests): the program is the Windows
+# executable, run by Wine in a prefix of the test's own; the Windows tests'
+# helpers (Wine, the prefix cache, wininspect) come from windows/lib.sh. The
+# definitions below replace its skip, fail and note.
+E2E_WINE=${E2E_WINE:-}
+if [ "$E2E_WINE" = 1 ]; then
+    . "$E2E_HERE/../windows/lib.sh"
+fi
+
 E2E_TITLE='Условный оператор. Двузначное ли число?'
 E2E_TITLE_RE='^Условный оператор\. Двузначное ли число\?$'
 E2E_PROMPT_TITLE='Ввод целого числа'
@@ -24,6 +33,11 @@ E2E_APP_PID=
 E2E_APP_STATUS=
 E2E_PIDS=()   # helpers started in the background (pollers, clipboard owners)
 WID=
+# The memory cell at rest: the hint colour of the desktop (Qt's on X; under
+# Wine the one start_wine sets).
+E2E_IDLE_CELL=255,255,220
+# Seconds the program may take to show its window.
+E2E_START_SECONDS=10
 
 e2e_cleanup() {
     local pid
@@ -33,6 +47,8 @@ e2e_cleanup() {
     for pid in "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID; do
         e2e_reap "$pid"
     done
+    # Wine's server and every process of the prefix, while X is still there.
+    [ "$E2E_WINE" = 1 ] && win_cleanup
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null
         e2e_reap "$E2E_XVFB_PID"
@@ -111,7 +127,10 @@ start_desktop() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            [ "$E2E_WINE" = 1 ] && start_wine
+            return 0
+        fi
         kill -0 "$E2E_WM_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -119,13 +138,33 @@ start_desktop() {
     fail "openbox did not start on $DISPLAY"
 }
 
+# Under Wine: the test's own prefix, copied from the cache, with Wine's server
+# and services running (windows/lib.sh). The hint colour (clInfoBk) is set to
+# Windows' own pale yellow: the prefix's theme makes it white, and a white
+# cell could not be told from one that ignores the system colour.
+start_wine() {
+    win_need_wine
+    win_prefix
+    "$WIN_WINE" reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f \
+        >"$E2E_TMP/reg.log" 2>&1 || { cat "$E2E_TMP/reg.log"; fail "could not set the hint colour"; }
+    E2E_IDLE_CELL=255,255,225
+    # Starting a Windows program takes Wine several seconds on a loaded machine.
+    E2E_START_SECONDS=30
+}
+
 # Starts the program and waits for its window, painted and focused. WID is the
 # client window (the window manager's frame is its parent).
 start_app() {
-    QT_QPA_PLATFORM=xcb "$E2E_APP" "$@" >"$E2E_TMP/app.log" 2>&1 &
+    if [ "$E2E_WINE" = 1 ]; then
+        # The Wine process becomes the Windows program: its id is the
+        # window's _NET_WM_PID, its exit status the program's.
+        (cd "$E2E_TMP" && exec "$WIN_WINE" "$E2E_APP" "$@") >"$E2E_TMP/app.log" 2>&1 &
+    else
+        QT_QPA_PLATFORM=xcb "$E2E_APP" "$@" >"$E2E_TMP/app.log" 2>&1 &
+    fi
     E2E_APP_PID=$!
-    WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
-    [ -n "$WID" ] || fail "no window titled '$E2E_TITLE' within 10 s"
+    WID=$(timeout "$E2E_START_SECONDS" xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] || fail "no window titled '$E2E_TITLE' within $E2E_START_SECONDS s"
     start_look
     wait_idle_cell 635,130
     wait_focus "$WID" || fail "the window did not get the keyboard focus"
@@ -155,6 +194,13 @@ frame_of() {
 }
 
 app_running() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
+
+# Under Wine: the line of `wininspect top` for the visible top-level window
+# titled `caption`, tab-separated: hwnd pid class left top width height
+# (on the screen, frame included) enabled visible owner owner-caption caption.
+wine_top() {
+    win_inspect top 2>/dev/null | awk -F '\t' -v caption="$1" '$NF == caption && $9 == 1 {print; exit}'
+}
 
 # Waits up to `seconds` for the program to end; E2E_APP_STATUS gets its status.
 wait_app_exit() {
@@ -244,7 +290,8 @@ prompt_rect() {
 #            y 52+29(n-1) .. +29 and is read at x 470, right of every line's
 #            text; rows behind an open prompt are not read.
 #   cell     the memory cell's background at offset (8,8): idle (the light
-#            yellow of hints), written (yellow), read (light orange) or r,g,b.
+#            yellow of hints, E2E_IDLE_CELL), written (yellow), read (light
+#            orange) or r,g,b.
 #   enabled  the enabled buttons, "none" if none. An enabled button shows its
 #            picture and a black caption, a disabled one neither; a button
 #            with only one of them is added with "?".
@@ -276,7 +323,7 @@ state() {
     rows=${lit[*]:-none}
     [ "${#odd[@]}" -eq 0 ] || rows+=" ${odd[*]}"
     case ${LOOK[10]} in
-        255,255,220) cell=idle ;;
+        "$E2E_IDLE_CELL") cell=idle ;;
         255,255,0) cell=written ;;
         255,194,128) cell=read ;;
         *) cell=${LOOK[10]} ;;
@@ -400,6 +447,11 @@ wait_prompt_closed() {
     return 1
 }
 
+# Under Wine: the text of the open prompt's edit box (WM_GETTEXT).
+wine_prompt_edit() {
+    win_inspect tree "$E2E_PROMPT_TITLE" 2>/dev/null | awk -F '\t' '$3 == "Edit" {print $14; exit}'
+}
+
 # Types `text` into the open prompt and presses Enter.
 answer() {
     xdotool type --delay 15 -- "$1" && xdotool key Return || fail "could not type into the prompt"
@@ -452,12 +504,12 @@ expect_screen() {
 }
 
 # Waits up to 10 s until the window has painted: the idle memory cell's pale
-# yellow shows at the pixel X,Y.
+# yellow (E2E_IDLE_CELL) shows at the pixel X,Y.
 wait_idle_cell() {
     local i
     for i in $(seq 100); do
         look "px:$1"
-        [ "${LOOK[0]}" = 255,255,220 ] && return 0
+        [ "${LOOK[0]}" = "$E2E_IDLE_CELL" ] && return 0
         sleep 0.1
     done
     fail "the window did not paint its idle memory cell within 10 s (${LOOK[0]} at $1)"
