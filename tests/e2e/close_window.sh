@@ -50,6 +50,12 @@ prompt)
     app_running || fail "the program ended while the prompt was open"
     prompt_visible || fail "the prompt went away when the window's close box was clicked"
     expect_state 'row=5 cell=idle enabled=Next,Stop,Pause' "the close box while the prompt is open"
+    if [ "$E2E_WINE" = 1 ]; then
+        # Windows keeps the lesson window disabled while its dialog is open.
+        IFS=$'\t' read -r _ _ _ _ _ _ _ enabled _ < <(wine_top "$E2E_TITLE")
+        [ "${enabled:-}" = 0 ] || fail "the lesson window is enabled while the prompt is open"
+        note "ok: the lesson window is disabled"
+    fi
     wait_focus "$(prompt_windows | head -n 1)" || fail "the prompt lost the keyboard focus"
     PROMPT=$(prompt_windows | head -n 1)
     answer 42

@@ -20,9 +20,16 @@ check_prompt() {
     [ -n "$geometry" ] || fail "$what: cannot read the prompt's place"
     if [ -z "$first" ]; then
         set -- $geometry
+        if [ "$E2E_WINE" = 1 ]; then
+            # Windows centres the whole dialog, its frame and caption included.
+            local left top width height
+            IFS=$'\t' read -r _ _ _ left top width height _ < <(wine_top "$E2E_PROMPT_TITLE")
+            [ -n "${height:-}" ] || fail "$what: wininspect does not list the prompt"
+            set -- "$left" "$top" "$width" "$height"
+        fi
         local dx=$(($1 + $3 / 2 - screen_w / 2)) dy=$(($2 + $4 / 2 - screen_h / 2))
         [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] \
-            || fail "$what: the prompt's middle is ${dx},${dy} px off the desktop's middle (at $geometry)"
+            || fail "$what: the prompt's middle is ${dx},${dy} px off the desktop's middle (at $*)"
         first=$geometry
     fi
     [ "$geometry" = "$first" ] || fail "$what: the prompt opened at $geometry, the first one at $first"
@@ -33,6 +40,17 @@ check_prompt() {
     grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "$what: no close box: $actions"
     ! grep -Eq '_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' <<<"$actions" \
         || fail "$what: the prompt can be resized or maximised: $actions"
+    if [ "$E2E_WINE" = 1 ]; then
+        # A dialog owned by the lesson window, which is disabled meanwhile.
+        local prompt lesson class owner hwnd enabled
+        prompt=$(wine_top "$E2E_PROMPT_TITLE") lesson=$(wine_top "$E2E_TITLE")
+        IFS=$'\t' read -r _ _ class _ _ _ _ _ _ owner _ <<<"$prompt"
+        IFS=$'\t' read -r hwnd _ _ _ _ _ _ enabled _ <<<"$lesson"
+        [ "${class:-}" = '#32770' ] || fail "$what: the prompt is a '${class:-}' window, not a dialog (#32770)"
+        [ -n "${hwnd:-}" ] && [ "${owner:-}" = "$hwnd" ] \
+            || fail "$what: the prompt's owner is ${owner:-none}, not the lesson window ${hwnd:-}"
+        [ "${enabled:-}" = 0 ] || fail "$what: the lesson window is enabled while the prompt is open"
+    fi
     note "ok: $what at $geometry"
 }
 

@@ -34,6 +34,13 @@ xdotool key ctrl+c || fail "could not press Ctrl+C"
 clipboard_to "$E2E_TMP/selected.txt" || fail "nothing is selected in the prompt after 'abc' was rejected"
 [ "$(cat "$E2E_TMP/selected.txt")" = abc ] \
     || fail "the prompt offers '$(cat "$E2E_TMP/selected.txt")' selected, not 'abc'"
+if [ "$E2E_WINE" = 1 ]; then
+    # And nothing else: the edit box holds abc alone, and has the focus.
+    edit=$(wine_prompt_edit)
+    [ "$edit" = abc ] || fail "the prompt's edit box holds '$edit', not 'abc'"
+    IFS=$'\t' read -r _ focus_class _ < <(win_inspect focus "$E2E_PROMPT_TITLE" 2>/dev/null)
+    [ "${focus_class:-}" = Edit ] || fail "the keyboard focus is on a '${focus_class:-}', not on the edit box"
+fi
 note "ok: 'abc' is offered again, selected"
 
 xdotool key Escape || fail "could not press Esc"
@@ -41,6 +48,15 @@ expect_prompt_again "after Esc"
 
 # The Cancel button is the right one of the two at the prompt's bottom right.
 set -- $(window_geometry "$PROMPT")
+if [ "$E2E_WINE" = 1 ]; then
+    # That place is on the dialog's Cancel button.
+    read -r left top width height < <(win_inspect tree "$E2E_PROMPT_TITLE" 2>/dev/null \
+        | awk -F '\t' '$3 == "Button" && $14 == "Cancel" {print $4, $5, $6, $7; exit}')
+    [ -n "${height:-}" ] || fail "the prompt has no Cancel button"
+    [ $(($3 - 50)) -ge "$left" ] && [ $(($3 - 50)) -lt $((left + width)) ] \
+        && [ $(($4 - 25)) -ge "$top" ] && [ $(($4 - 25)) -lt $((top + height)) ] \
+        || fail "Cancel is at $left,$top ${width}x$height, not under $(($3 - 50)),$(($4 - 25))"
+fi
 xdotool mousemove --window "$PROMPT" $(($3 - 50)) $(($4 - 25)) click 1 || fail "could not click Cancel"
 expect_prompt_again "after Cancel"
 
@@ -49,6 +65,11 @@ expect_prompt_again "after closing the prompt (Alt+F4)"
 
 answer -32001
 expect_prompt_again "after -32001"
+if [ "$E2E_WINE" = 1 ]; then
+    edit=$(wine_prompt_edit)
+    [ "$edit" = -32001 ] || fail "after -32001 the prompt's edit box holds '$edit'"
+    note "ok: -32001 is offered again"
+fi
 
 answer 99999999999
 expect_prompt_again "after 99999999999"
