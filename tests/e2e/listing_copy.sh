@@ -46,6 +46,18 @@ if ! cmp "$E2E_TMP/expected.txt" "$E2E_TMP/copied.txt"; then
     fail "the copied listing is not the program's text"
 fi
 note "ok: the clipboard holds the listing exactly ($(wc -c <"$E2E_TMP/copied.txt") bytes)"
+if [ "$E2E_WINE" = 1 ]; then
+    # What Windows programs paste: the same lines, ended the Windows way.
+    sed 's/$/\r/' "$E2E_TMP/expected.txt" | head -c -1 >"$E2E_TMP/expected-crlf.txt"
+    win_inspect clipboard >"$E2E_TMP/windows.txt" 2>"$E2E_TMP/wininspect.err" \
+        || fail "wininspect could not read the clipboard: $(cat "$E2E_TMP/wininspect.err")"
+    if ! cmp "$E2E_TMP/expected-crlf.txt" "$E2E_TMP/windows.txt"; then
+        echo "--- expected:"; od -c "$E2E_TMP/expected-crlf.txt" | tail -n 6
+        echo "--- on the Windows clipboard:"; od -c "$E2E_TMP/windows.txt" | tail -n 6
+        fail "the Windows clipboard does not hold the program's text with CR LF line ends"
+    fi
+    note "ok: the Windows clipboard holds the listing with CR LF ($(wc -c <"$E2E_TMP/windows.txt") bytes)"
+fi
 
 # Ctrl+Tab again (the text box has the focus now, so first back to the tabs
 # with Shift+Tab) shows the demonstration page again, as it was.
