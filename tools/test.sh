@@ -31,7 +31,7 @@ normal() {
 # window worked from outside.
 windows() {
     "$here/build-windows.sh" >/dev/null
-    (cd "$root/build-windows" && ctest --output-on-failure --timeout 600)
+    (cd "$root/build-windows" && ctest --output-on-failure --timeout 600 -j "$jobs")
 }
 
 # Sanitizer reports end the test that made them; the toolkit's own one-time

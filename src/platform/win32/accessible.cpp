@@ -48,7 +48,7 @@ public:
         if (m_tried)
             return;
         m_tried = true;
-        m_ole.reset(LoadLibraryW(L"ole32.dll"));
+        m_ole.reset(LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
         const auto initialize = Find<CoInitialize>(m_ole.get(), "CoInitializeEx");
         const auto create = Find<CoCreate>(m_ole.get(), "CoCreateInstance");
         if (!initialize || !create || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED)))
@@ -165,13 +165,16 @@ void AccessibleObjectAsked()
 
 void Announce(HWND window, const String &text)
 {
-    static const UniqueModule automation(LoadLibraryW(L"uiautomationcore.dll"));
+    // From the system folder only, as every library loaded here: a program
+    // started from a stick must not load a DLL that lies beside it.
+    static const UniqueModule automation(
+        LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     static const auto raise = Find<RaiseNotificationEvent>(automation.get(), "UiaRaiseNotificationEvent");
     static const auto host = Find<HostProviderFromHwnd>(automation.get(), "UiaHostProviderFromHwnd");
     static const auto listening = Find<ClientsAreListening>(automation.get(), "UiaClientsAreListening");
     if (!raise || !host || !listening || !listening())
         return;
-    static const UniqueModule strings(LoadLibraryW(L"oleaut32.dll"));
+    static const UniqueModule strings(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     static const auto alloc = Find<AllocString>(strings.get(), "SysAllocString");
     static const auto release = Find<FreeString>(strings.get(), "SysFreeString");
     if (!alloc || !release)

@@ -177,6 +177,9 @@ bool TApplication::displayAvailable(const TCommandLine &)
 
 TApplication::TApplication(int &, char **) : m_native(std::make_unique<Native>())
 {
+    // Libraries come from the system folder only, not from the folder the
+    // program was started from: a stick can carry anything beside it.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     std::set_terminate(win32::Terminated);
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
