@@ -47,6 +47,9 @@ void TControl::setBounds(int left, int top, int width, int height)
 // Lays the children out at once, whether or not the control is shown yet.
 void TControl::applyBounds(const TRect &r)
 {
+    // A font or colour change realigns the siblings, which mostly stay put.
+    if (r == m_bounds)
+        return;
     const bool resized = r.width != m_bounds.width || r.height != m_bounds.height;
     m_bounds = r;
     if (m_native)

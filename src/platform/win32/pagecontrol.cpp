@@ -103,18 +103,46 @@ public:
 
     void paintBackground(HDC dc, const RECT &area) override
     {
-        if (VisualStyles()) {
-            // The whole page, clipped here: some implementations place the
-            // parent's drawing by the corner of the area given instead of
-            // by the page's own.
-            const SavedDc saved(dc);
-            IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-            DrawThemeParentBackground(handle(), dc, nullptr);
-        }
-        else {
+        if (!VisualStyles()) {
             fillBackground(dc, area);
+            return;
         }
+        // Every control on the page that shows its background asks for it
+        // at each paint; the theme draws the same picture each time, so it
+        // is drawn once, the page's size, and copied from there.
+        RECT page{};
+        GetClientRect(handle(), &page);
+        if (!m_backdrop || page.right != m_backdropSize.cx || page.bottom != m_backdropSize.cy)
+            drawBackdrop(page);
+        const UniqueDc source(CreateCompatibleDC(dc));
+        const Selected picture(source.get(), m_backdrop.get());
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source.get(), area.left,
+               area.top, SRCCOPY);
     }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_THEMECHANGED || message == WM_SYSCOLORCHANGE)
+            m_backdrop.reset();
+        return NativeControl::handleMessage(message, wParam, lParam);
+    }
+
+private:
+    // The whole page at once: some implementations place the parent's
+    // drawing by the corner of a part asked for instead of by the page's own.
+    void drawBackdrop(const RECT &page)
+    {
+        const WindowDc screen(handle());
+        m_backdrop.reset(CreateCompatibleBitmap(screen.get(), page.right, page.bottom));
+        m_backdropSize = {page.right, page.bottom};
+        const UniqueDc canvas(CreateCompatibleDC(screen.get()));
+        const Selected picture(canvas.get(), m_backdrop.get());
+        DrawThemeParentBackground(handle(), canvas.get(), nullptr);
+    }
+
+    UniqueBitmap m_backdrop;
+    SIZE m_backdropSize{};
 };
 
 } // namespace
