@@ -25,6 +25,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "figures.h"
 #include "platform/application.h"
 #include "platform/qt/widget.h"
 
@@ -100,15 +101,6 @@ private:
     const TNotifyEvent m_handler;
     Clock::time_point m_arrived;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 

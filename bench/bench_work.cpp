@@ -20,6 +20,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "figures.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/qt/widget.h"
@@ -69,43 +70,7 @@ TForm1 &shownWindow()
 // Brings the shown window to where the lesson is just before `step` runs.
 void reach(int step)
 {
-    TForm1 &f = shownWindow();
-    f.bbStopClick(nullptr);
-    const String prompt = u"Введите x: ";
-    const int x = step == 20 ? 7 : 42;
-    switch (step) {
-    case 0:
-        f.mOut->setLines({prompt + u"42", u"Двузначное число", u"Программа закончена..."});
-        break;
-    case 1:
-        f.HighlightLine(4);
-        f.mOut->setLines({prompt});
-        break;
-    case 2:
-        f.HighlightLine(5);
-        f.x_x = x;
-        f.ShowValue(f.z_x, IntToStr(x), true);
-        f.mOut->setLines({prompt + IntToStr(x)});
-        break;
-    case 10:
-    case 20:
-        f.HighlightLine(6);
-        f.x_x = x;
-        f.ShowValue(f.z_x, IntToStr(x), true);
-        f.MarkRead(f.z_x);
-        f.mOut->setLines({prompt + IntToStr(x)});
-        break;
-    case 70:
-        f.HighlightLine(7);
-        f.x_x = x;
-        f.ShowValue(f.z_x, IntToStr(x), true);
-        f.MarkRead(f.z_x);
-        f.mOut->setLines({prompt + IntToStr(x), u"Двузначное число"});
-        break;
-    default:
-        break;
-    }
-    f.NextStep = step;
+    reachState(shownWindow(), step);
 }
 
 template <class Prepare, class Operation>
