@@ -1,0 +1,145 @@
+// How closely an automatic run keeps the lesson's pace of one statement a
+// second, through the layer's own interface only, so the same benchmark
+// builds for either toolkit (the Windows one runs under Wine).
+//
+//   bench-auto-pace [--runs N] [--busy] [--list]
+//
+// Plays N automatic runs back to back (Auto pressed, the prompt answered as
+// soon as it is shown, through its controls), alternating a two-digit and a
+// one-digit x so both branches run: four ticks a run. The window's timer is
+// watched, not changed: Timer1's handler is wrapped, and each tick that
+// performed a step (the lesson's state moved on) is timed with
+// std::chrono::steady_clock as it reaches the handler, and the moment the
+// step was handled is noted. The lesson switches its timer on again at the
+// very end of each step (for the step that reads x, after the prompt has
+// closed), so a tick is due one interval after the step before it was
+// handled; the first tick of a run one interval after the Auto click was.
+// Error = (tick - previous step handled) - interval.
+//
+// --busy keeps a second thread spinning while the runs play, so the timer
+// has to win a core back from it.
+//
+// Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
+// median_error_ms=... unanswered_prompts=... (--list first prints each
+// interval's error). Exit status 1 if a run did not finish or a prompt came
+// that was not expected.
+
+#include "figures.h"
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int runs = 5;
+    bool busy = false;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--busy") == 0)
+            busy = true;
+        else if (std::strcmp(argv[i], "--list") == 0)
+            list = true;
+    }
+
+    TApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    if (!TApplication::processMessagesUntil([&] { return form.shown(); }, 10000)) {
+        std::fprintf(stderr, "bench-auto-pace: the window was not shown\n");
+        return 1;
+    }
+    TApplication::processMessages();
+
+    // Each run's one prompt gets that run's x; any other prompt is counted
+    // and gets a number all the same, or it would ask again.
+    String answer;
+    int unanswered = 0;
+    SetPromptWatcher([&](TPromptAccess &prompt) {
+        if (answer.empty())
+            ++unanswered;
+        prompt.selectAll();
+        prompt.type(answer.empty() ? String(u"1") : answer);
+        answer.clear();
+        prompt.answer(TPromptAccess::Action::Ok);
+    });
+
+    std::vector<double> errors;
+    Clock::time_point lastHandled;
+    const TNotifyEvent handler = form.Timer1->OnTimer;
+    form.Timer1->OnTimer = [&](TObject *sender) {
+        const auto arrived = Clock::now();
+        const int32_t stepBefore = form.NextStep;
+        const bool autoBefore = form.Auto;
+        handler(sender);
+        // A tick that performed no step is the timer's own business.
+        if (form.NextStep == stepBefore && form.Auto == autoBefore)
+            return;
+        errors.push_back(millisecondsBetween(lastHandled, arrived) - form.Timer1->interval());
+        lastHandled = Clock::now();
+    };
+
+    std::atomic<bool> stop = false;
+    std::thread spinner;
+    if (busy) {
+        spinner = std::thread([&stop] {
+            volatile unsigned long sink = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                for (int i = 0; i < 10000; ++i)
+                    sink = sink + unsigned(i);
+        });
+    }
+
+    // Four ticks a run, with time to spare on a loaded machine.
+    const int runDeadline = 4 * form.Timer1->interval() + 10000;
+    bool finished = true;
+    for (int run = 0; run < runs && finished; ++run) {
+        answer = run % 2 ? String(u"7") : String(u"42");
+        form.bbAuto->click();
+        lastHandled = Clock::now();
+        finished = TApplication::processMessagesUntil([&] { return !form.Auto && form.NextStep == 0; }, runDeadline);
+    }
+    stop = true;
+    if (spinner.joinable())
+        spinner.join();
+    form.Timer1->OnTimer = handler;
+    SetPromptWatcher(nullptr);
+    form.close();
+    TApplication::processMessages();
+
+    if (!finished)
+        std::fprintf(stderr, "bench-auto-pace: a run did not finish in time\n");
+    std::vector<double> magnitudes;
+    for (const double e : errors)
+        magnitudes.push_back(std::fabs(e));
+    const double worst = magnitudes.empty() ? NAN : *std::max_element(magnitudes.begin(), magnitudes.end());
+    if (list)
+        for (const double e : errors)
+            std::printf("error_ms=%.3f\n", e);
+    std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
+                "unanswered_prompts=%d\n",
+                errors.size(), median(magnitudes), worst, median(errors), unanswered);
+    return finished && !unanswered ? 0 : 1;
+}
