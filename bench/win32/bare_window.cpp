@@ -1,0 +1,77 @@
+// The yardstick for the Windows program's start-up: a plain Win32 window of
+// the lesson's size and frame (906 x 541 client, caption and close box,
+// dialog frame) showing one line of text, and nothing else: no common
+// controls, no manifest, no pictures. What drawing any text at all costs (a
+// font of the desktop's, one line of glyphs) is part of it, as it is of the
+// lesson.
+
+#include <windows.h>
+
+namespace {
+
+constexpr int ClientWidth = 906;
+constexpr int ClientHeight = 541;
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+HFONT labelFont = nullptr;
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        HWND label = CreateWindowExW(0, L"STATIC", L"Условный оператор", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10,
+                                     300, 24, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(label, WM_SETFONT, WPARAM(labelFont), FALSE);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+{
+    // The desktop's font for messages, as a plain program's label has it.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        labelFont = CreateFontIndirectW(&metrics.lfMessageFont);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"BareWindow";
+    if (!RegisterClassExW(&windowClass))
+        return 1;
+
+    RECT frame{0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRectEx(&frame, Style, FALSE, ExStyle);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    HWND window = CreateWindowExW(ExStyle, L"BareWindow", L"bare window", Style,
+                                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr,
+                                  instance, nullptr);
+    if (!window)
+        return 1;
+    ShowWindow(window, show);
+    UpdateWindow(window);
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (labelFont)
+        DeleteObject(labelFont);
+    return int(message.wParam);
+}

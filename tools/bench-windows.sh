@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Windows program's benchmarks, beside tools/bench.sh's Linux ones:
+# cross-builds the program and its benchmarks in build-bench-windows/ (or the
+# folder given; Release) and prints one table in the same style, measured
+# under Wine on a private X server with no window manager: start-up against a
+# bare Win32 window with one label, what each step costs, how closely an
+# automatic run keeps its one-second pace, and the size of if-lesson.exe.
+# Figures, not tests: nothing here passes or fails. Every figure is a median;
+# on a shared machine read the ratios rather than the absolute times.
+#
+# Wine's server and its services (the desktop process and the rest) are
+# started once and kept running for every run, so that a start-up figure is
+# the program's own start, not Wine's.
+#
+#   BENCH_RUNS=N  start-up runs per program (default 15, at least 10)
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+cd "$root" || exit 1
+"$here/setup.sh" libx11-dev || exit 1
+
+build="${1:-build-bench-windows}"
+runs="${BENCH_RUNS:-15}"
+[ "$runs" -ge 10 ] || runs=10
+began=$(date +%s)
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# A temporary folder (WIN_TMP) and the cleanup of everything started here.
+. "$root/tests/windows/lib.sh"
+work="$WIN_TMP"
+
+# The first-frame driver watches the X server from this side: a Linux
+# program, built here with the host's compiler.
+if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
+        -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
+    cmake --build "$build" --parallel "$(nproc)" \
+        --target if-lesson wininspect bench-bare-window bench-step-work bench-auto-pace &&
+    c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+fi
+build="$(cd "$build" && pwd)"
+built=$(date +%s)
+lesson="$build/if-lesson.exe"
+bench="$build/bench"
+
+# One X server, one prefix, one Wine server and its services for every run.
+export WININSPECT="$build/wininspect.exe" WIN_PREFIX_CACHE="$build/tests/windows/prefix-cache/prefix"
+WIN_WM=none
+win_need_wine
+win_start_x
+win_prefix >&2
+
+# --- start-up and memory -------------------------------------------------
+# Wine's X window of each is its client area, 906 x 541. The first frame is
+# told by pixels each painted by a control of its own: the lesson's white
+# code panel, cream screen, the dark red "?!" of the memory cell and the edge
+# of the Start button; the bare window's background and the label's own
+# background beyond its text.
+lesson_pixels=(--pixel 300,400=ffffff --pixel 700,400=fffbf0 --pixel 686,145=800000 --pixel 75,496=aeaeae)
+bare_pixels=(--pixel 453,270=f5f5f5 --pixel 5,5=f5f5f5 --pixel 200,20=f5f5f5)
+probe() { # name, then the first-frame driver's arguments
+    local name="$1" line
+    shift
+    line="$("$work/bench-first-frame" "$@")" || fail "$name: no first frame"
+    echo "$name $line" >>"$work/startup"
+}
+: >"$work/startup"
+# One untimed run each first: the figures are for a warm start.
+probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
+probe warmup "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
+for _ in $(seq "$runs"); do
+    probe lesson "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
+    probe bare "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
+done
+
+# median NAME FIELD: median of FIELD=value over the runs of NAME
+median() {
+    grep "^$1 " "$work/startup" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
+        awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+for who in lesson bare; do
+    for field in first_frame_ms mapped_ms cpu_ms vmhwm_kb; do
+        printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
+    done
+done
+
+# --- work per step ---------------------------------------------------------
+# The programs print with CR LF, as Windows programs do.
+"$WIN_WINE" "$bench/bench-step-work.exe" --iterations 20 2>"$work/work.log" | tr -d '\r' >"$work/work" ||
+    { cat "$work/work" "$work/work.log" >&2; fail "bench-step-work failed"; }
+work_us() { # operation: median of the rounds' means, in microseconds
+    awk -v want="$1" '$1 == want {sub(/^us=/, "", $2); printf "%.0f", $2; found = 1} END {if (!found) printf "?"}' \
+        "$work/work"
+}
+
+# --- pace ------------------------------------------------------------------
+for condition in idle busy; do
+    flag=""
+    [ "$condition" = busy ] && flag=--busy
+    "$WIN_WINE" "$bench/bench-auto-pace.exe" --runs 5 $flag 2>"$work/pace.log" | tr -d '\r' >"$work/pace-$condition" ||
+        { cat "$work/pace-$condition" "$work/pace.log" >&2; fail "bench-auto-pace $flag failed"; }
+done
+pace() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$work/pace-$1"; }
+
+load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- the table -------------------------------------------------------------
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v !~ /^[0-9.]+$/) ? "?" : (v + 0 <= limit + 0) ? "met" : "MISSED"}'; }
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
+
+row() { printf '%-50s %10s %10s %8s  %s\n' "$@"; }
+echo
+echo "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null) ($(nproc) cores, load average $load_before at start, $load_after at end)"
+echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
+echo
+row "Start-up: exec of wine to first painted frame" "if-lesson" "bare+lbl" "ratio" "target <= 1.10"
+row "  first frame on screen, ms ($runs runs each)" "$lesson_first_frame_ms" "$bare_first_frame_ms" \
+    "$start_ratio" "$(verdict "$start_ratio" 1.10)"
+row "  window mapped, ms" "$lesson_mapped_ms" "$bare_mapped_ms" "$(ratio "$lesson_mapped_ms" "$bare_mapped_ms")"
+row "  processor time, ms" "$lesson_cpu_ms" "$bare_cpu_ms" "$(ratio "$lesson_cpu_ms" "$bare_cpu_ms")"
+row "Memory: peak resident (VmHWM), MiB" "$(mib "$lesson_vmhwm_kb")" "$(mib "$bare_vmhwm_kb")" \
+    "$(ratio "$lesson_vmhwm_kb" "$bare_vmhwm_kb")"
+echo
+row "Work per step, in the shown window, us" "handler" "+ repaint" "" "target: handler under 1000"
+row "  build window + FormCreate" "$(work_us build)" ""
+row "  build, show, first paint" "$(work_us build+show+paint)" ""
+for step in 0 1 2 10 20 70; do
+    label="  ExecuteStep, state $step"
+    [ "$step" = 1 ] && label="  ExecuteStep, state 1 (includes the prompt)"
+    us="$(work_us "step$step")"
+    ok="$(verdict "$us" 1000)"
+    [ "$step" = 1 ] && ok="$ok (with the prompt)"
+    row "$label" "$us" "$(work_us "step$step+repaint")" "" "$ok"
+done
+us="$(work_us highlight)"
+row "  HighlightLine" "$us" "$(work_us highlight+repaint)" "" "$(verdict "$us" 1000)"
+echo
+row "Pace: 20 automatic steps, 1000 ms interval" "median|e|" "worst|e|" "median e" "target <= 1 / <= 5 ms"
+for condition in idle busy; do
+    label="  second core idle (ms)"
+    [ "$condition" = busy ] && label="  second core busy (ms)"
+    m="$(pace "$condition" median_abs_error_ms)"
+    w="$(pace "$condition" worst_abs_error_ms)"
+    row "$label" "$m" "$w" "$(pace "$condition" median_error_ms)" "$(verdict "$m" 1) / $(verdict "$w" 5)"
+done
+echo
+row "Size: if-lesson.exe, bytes" "$(stat -c %s "$lesson")"
+echo
+echo "tools/bench-windows.sh took $(($(date +%s) - began)) s, $((built - began)) s of it building"
