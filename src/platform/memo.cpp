@@ -41,7 +41,7 @@ void TMemo::clear()
 void TMemo::add(const String &line)
 {
     m_lines.push_back(line);
-    nativeMemo()->linesChanged(true);
+    nativeMemo()->lineAdded();
     if (TForm *window = form(); window && m_live)
         window->announce(line);
 }
@@ -56,7 +56,10 @@ void TMemo::setLine(int index, const String &text)
     if (index < 0 || index >= count())
         return;
     m_lines[size_t(index)] = text;
-    nativeMemo()->linesChanged(true);
+    if (index == count() - 1)
+        nativeMemo()->lastLineChanged();
+    else
+        nativeMemo()->linesChanged(true);
 }
 
 void TMemo::setLines(const TStrings &lines)

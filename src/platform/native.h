@@ -44,6 +44,11 @@ class TNativeMemo : public TNativeControl {
 public:
     // The lines were replaced; `showEnd` keeps the last one in view.
     virtual void linesChanged(bool showEnd) = 0;
+    // A line was added at the end, or the last one changed, and the end is
+    // kept in view: a toolkit that can show that without setting all the
+    // text again does so.
+    virtual void lineAdded() { linesChanged(true); }
+    virtual void lastLineChanged() { linesChanged(true); }
     // Read-only, scroll bars or word wrap.
     virtual void optionsChanged() = 0;
 };

@@ -3,6 +3,8 @@
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
 
+#include <string>
+
 namespace win32 {
 namespace {
 
@@ -35,6 +37,29 @@ public:
         SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
     }
 
+    // Setting the whole text again makes the EDIT lay all of it out and
+    // size its scroll bar anew; the end alone is replaced instead.
+    void lineAdded() override
+    {
+        if (m_memo.count() == 1) {
+            linesChanged(true);
+            return;
+        }
+        const String &last = m_memo.lines().back();
+        replaceEnd(textLength(), L"\r\n" + std::wstring(Wide(last), last.size()));
+    }
+
+    void lastLineChanged() override
+    {
+        // Where the last line starts, counted in the memo's own lines: the
+        // EDIT's line numbers count wrapped lines.
+        size_t start = 0;
+        for (size_t i = 0; i + 1 < m_memo.lines().size(); ++i)
+            start += m_memo.lines()[i].size() + 2;
+        const String &last = m_memo.lines().back();
+        replaceEnd(start, std::wstring(Wide(last), last.size()));
+    }
+
     // Word wrap and scroll bars are fixed when an EDIT is made: a change
     // makes it again, in the same place.
     void optionsChanged() override
@@ -60,6 +85,18 @@ protected:
     }
 
 private:
+    size_t textLength() const { return size_t(GetWindowTextLengthW(handle())); }
+
+    // Replaces the text from `start` to the end with `text` and shows the end.
+    void replaceEnd(size_t start, const std::wstring &text)
+    {
+        SendMessageW(handle(), EM_SETSEL, WPARAM(start), LPARAM(-1));
+        SendMessageW(handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        const LPARAM end = LPARAM(textLength());
+        SendMessageW(handle(), EM_SETSEL, WPARAM(end), end);
+        SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
+    }
+
     DWORD style() const
     {
         const TScrollStyle bars = m_memo.scrollBars();
