@@ -6,6 +6,7 @@
 
 #include "dialogscript.h"
 #include "lessontexts.h"
+#include "lessonrows.h"
 #include "platform/qt/widget.h"
 
 #include <QAbstractButton>
@@ -74,19 +75,6 @@ char *toString(const Snapshot &s)
     text += u" | timer "_qs + (s.timerOn ? u"on"_qs : u"off"_qs) + (s.timerRunning ? u" running"_qs : QString());
     text += u" | text ["_qs + s.rowText.join(u' ') + u"]"_qs;
     return qstrdup(text.toUtf8().constData());
-}
-
-int highlightedRow(const TForm1 &form)
-{
-    int found = 0;
-    for (size_t i = 0; i < form.ACodeString.size(); ++i) {
-        const TColor colour = form.ACodeString[i]->color();
-        if (colour == clYellow && found == 0)
-            found = int(i) + 1;
-        else if (colour != clWhite)
-            return -1;
-    }
-    return found;
 }
 
 Snapshot snapshot(const TForm1 &form)

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include "check.h"
+#include "lessonrows.h"
 
 #include "platform/application.h"
 #include "platform/convert.h"
@@ -94,19 +95,6 @@ struct Snapshot {
     bool timerRunning = false;
     List<TColor> rowText; // text colour of each code row
 };
-
-int highlightedRow(const TForm1 &form)
-{
-    int found = 0;
-    for (size_t i = 0; i < form.ACodeString.size(); ++i) {
-        const TColor colour = form.ACodeString[i]->color();
-        if (colour == clYellow && found == 0)
-            found = int(i) + 1;
-        else if (colour != clWhite)
-            return -1;
-    }
-    return found;
-}
 
 int selectedRow(const TForm1 &form)
 {
