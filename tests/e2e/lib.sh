@@ -163,7 +163,16 @@ start_app() {
         QT_QPA_PLATFORM=xcb "$E2E_APP" "$@" >"$E2E_TMP/app.log" 2>&1 &
     fi
     E2E_APP_PID=$!
-    WID=$(timeout "$E2E_START_SECONDS" xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
+    # xdotool gives up at once when a window it looks at goes away meanwhile,
+    # as the program's short-lived start-up windows do: asked again until the
+    # deadline.
+    local deadline=$((SECONDS + E2E_START_SECONDS))
+    WID=
+    while [ -z "$WID" ] && [ "$SECONDS" -lt "$deadline" ]; do
+        WID=$(timeout "$((deadline - SECONDS))" xdotool search --sync --onlyvisible --pid "$E2E_APP_PID" \
+                  --name "$E2E_TITLE_RE" 2>/dev/null | head -n 1)
+        [ -n "$WID" ] || sleep 0.1
+    done
     [ -n "$WID" ] || fail "no window titled '$E2E_TITLE' within $E2E_START_SECONDS s"
     start_look
     wait_idle_cell 635,130
