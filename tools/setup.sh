@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake
+    build-essential cmake doctest-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
     fonts-dejavu-core fonts-liberation
     xvfb xauth x11-utils imagemagick xdotool openbox xclip python3
