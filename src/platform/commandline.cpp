@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -22,10 +23,16 @@ struct NumberRule {
 constexpr NumberRule scaleRule{"--scale", 6, 6, "a number (write it like 1.5)", 0.5, 4, ""};
 constexpr NumberRule paceRule{"--pace", 9, 0, "a whole number of milliseconds", 100, 10000, " ms"};
 
+// Whole numbers and decimals in integers alone: not every standard library
+// converts floating point with to_chars, and printf's point is the locale's.
 std::string shortest(double number)
 {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, number).ptr);
+    long long scaled = std::llround(number * 1e6);
+    std::string text = std::to_string(scaled / 1000000);
+    std::string fraction = std::to_string(1000000 + scaled % 1000000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return fraction.empty() ? text : text + "." + fraction;
 }
 
 std::string rangeText(const NumberRule &rule)
@@ -194,8 +201,20 @@ Number readNumber(const NumberRule &rule, const std::optional<std::string> &text
     const std::string option(rule.option);
     if (!wellFormed(*text, rule))
         return {0, option + ": '" + *text + "' is not " + std::string(rule.notANumber)};
-    double value = 0;
-    std::from_chars(text->data(), text->data() + text->size(), value);
+    // Digits, a point and digits, as wellFormed checked: one division of two
+    // exact integers, so the value is the nearest double, as a parser's is.
+    long long digits = 0, divisor = 1;
+    bool fraction = false;
+    for (const char c : *text) {
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        digits = digits * 10 + (c - '0');
+        if (fraction)
+            divisor *= 10;
+    }
+    const double value = double(digits) / double(divisor);
     if (value < rule.least || value > rule.most)
         return {0, option + ": " + *text + " is out of range (" + rangeText(rule) + std::string(rule.unit) + ")"};
     return {value, std::nullopt};

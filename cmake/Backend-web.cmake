@@ -1,0 +1,69 @@
+# The layer's web half: the page's own elements, through page.js. Built with
+# emscripten; every program that links the layer waits for the page's events
+# with Asyncify, and its WebAssembly is put inside the script.
+target_sources(platform PRIVATE
+    src/platform/web/application.cpp
+    src/platform/web/bitbtn.cpp
+    src/platform/web/color.cpp
+    src/platform/web/control.h src/platform/web/control.cpp
+    src/platform/web/dialogs.cpp
+    src/platform/web/font.cpp
+    src/platform/web/form.cpp
+    src/platform/web/label.cpp
+    src/platform/web/memo.cpp
+    src/platform/web/page.h
+    src/platform/web/pagecontrol.cpp
+    src/platform/web/paint.h src/platform/web/paint.cpp
+    src/platform/web/panel.cpp
+    src/platform/web/timer.cpp
+)
+set(IFLESSON_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
+# What a handler throws goes into an error box, so exceptions are caught.
+target_compile_options(platform PUBLIC -fexceptions)
+target_link_options(platform INTERFACE
+    -fexceptions
+    "SHELL:--js-library ${IFLESSON_PAGE_JS}"
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait] -sASYNCIFY_STACK_SIZE=65536
+    -sSINGLE_FILE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
+    -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onExit,onAbort,arguments])
+set_property(TARGET platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${IFLESSON_PAGE_JS})
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# lesson_add_page(target title): TARGET.html beside the target's script, one
+# file with the script, the pictures and the icon inside.
+function(lesson_add_page target title)
+    set(shell ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
+    set(tool ${PROJECT_SOURCE_DIR}/tools/webpage.py)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${Python3_EXECUTABLE} ${tool} --shell ${shell} --script $<TARGET_FILE:${target}>
+                --res ${PROJECT_SOURCE_DIR}/res --title ${title}
+                --output $<TARGET_FILE_DIR:${target}>/${target}.html
+        VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${tool})
+endfunction()
+
+function(lesson_add_resources)
+    # The lesson's page only: its size comes first, then its speed.
+    target_link_options(if-lesson PRIVATE -Oz)
+    lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?")
+endfunction()
+
+# The zip a teacher copies to a stick or a web server: the page, the README
+# and the copyright, with no folder around them.
+function(lesson_add_web_zip)
+    set(stage ${CMAKE_CURRENT_BINARY_DIR}/web-zip)
+    set(zip ${CMAKE_CURRENT_BINARY_DIR}/if-lesson-${PROJECT_VERSION}-web.zip)
+    add_custom_command(OUTPUT ${zip}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/if-lesson.html ${stage}/if-lesson.html
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.md
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/debian/copyright ${stage}/copyright
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+        COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+                if-lesson.html README.md copyright
+        DEPENDS if-lesson ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/res/debian/copyright
+        VERBATIM)
+    add_custom_target(web-zip ALL DEPENDS ${zip})
+endfunction()

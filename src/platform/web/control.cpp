@@ -1,0 +1,150 @@
+#include "platform/web/control.h"
+
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<int, web::EventTarget *> &Targets()
+{
+    static std::unordered_map<int, web::EventTarget *> targets;
+    return targets;
+}
+
+const char16_t *AriaRole(TAccessibleRole role)
+{
+    switch (role) {
+    case TAccessibleRole::Group:
+        return u"group";
+    case TAccessibleRole::List:
+        return u"listbox";
+    case TAccessibleRole::ListItem:
+        return u"option";
+    case TAccessibleRole::Default:
+    case TAccessibleRole::Decoration:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+WebElement::WebElement(TControl &control, const char *tag)
+    : m_control(control), m_element(page_make(tag, elementOf(control.parent())))
+{
+    web::Listen(m_element, this);
+    web::Attribute(m_element, "id", web::IdOf(m_element));
+    web::Attribute(m_element, "data-control", u"");
+}
+
+WebElement::~WebElement()
+{
+    web::StopListening(m_element);
+    page_remove(m_element);
+}
+
+void WebElement::handle(web::EventKind, int) {}
+
+void web::Listen(int number, EventTarget *target)
+{
+    Targets()[number] = target;
+}
+
+void web::StopListening(int number)
+{
+    Targets().erase(number);
+}
+
+web::EventTarget *web::FindTarget(int number)
+{
+    const auto found = Targets().find(number);
+    return found == Targets().end() ? nullptr : found->second;
+}
+
+int WebElement::elementOf(const TControl *control)
+{
+    const auto *own = control ? dynamic_cast<const WebElement *>(control->native()) : nullptr;
+    return own ? own->container() : 0;
+}
+
+void WebElement::applyBounds(const TRect &r)
+{
+    page_place(m_element, r.left, r.top, r.width, r.height);
+}
+
+void WebElement::applyVisible()
+{
+    web::Style(m_element, "display", m_control.visible() ? "block" : "none");
+}
+
+void WebElement::applyEnabled() {}
+
+void WebElement::applyAppearance()
+{
+    const TFont &font = m_control.controlFont();
+    web::Style(m_element, "background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
+    web::Style(m_element, "font", web::FontCss(font));
+    web::Style(m_element, "color", web::Css(font.color));
+    applyRole();
+}
+
+// The program sets a role without telling the control, so it is also set
+// again when the window shows.
+void WebElement::applyRole()
+{
+    const TAccessibleRole role = m_control.accessibleRole();
+    if (role == TAccessibleRole::Decoration)
+        web::Attribute(m_element, "aria-hidden", u"true");
+    else if (const char16_t *name = AriaRole(role))
+        web::Attribute(m_element, "role", name);
+    if (role == TAccessibleRole::ListItem)
+        applySelected();
+}
+
+void WebElement::applyDescription()
+{
+    if (m_control.description().empty())
+        web::RemoveAttribute(m_element, "aria-description");
+    else
+        web::Attribute(m_element, "aria-description", m_control.description());
+}
+
+void WebElement::applySelected()
+{
+    web::Attribute(m_element, "aria-selected", m_control.selected() ? u"true" : u"false");
+}
+
+void WebElement::applyLabel()
+{
+    const auto *label = m_control.label() ? dynamic_cast<const WebElement *>(m_control.label()->native()) : nullptr;
+    if (label)
+        web::Attribute(focusElement(), "aria-labelledby", web::IdOf(label->element()));
+    else
+        web::RemoveAttribute(focusElement(), "aria-labelledby");
+}
+
+bool WebElement::focusInside() const
+{
+    return page_focusWithin(m_element) != 0;
+}
+
+void WebElement::giveFocus()
+{
+    page_focus(focusElement());
+}
+
+void WebElement::showText(const String &text)
+{
+    page_text(m_element, text.c_str());
+}
+
+String web::IdOf(int element)
+{
+    return u"e" + FromUtf8(std::to_string(element));
+}
+
+String web::Value(int element, bool selected)
+{
+    String text(size_t(page_value(element, selected, nullptr, 0)), u'\0');
+    page_value(element, selected, text.data(), int(text.size()) + 1);
+    return text;
+}

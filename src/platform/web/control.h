@@ -1,0 +1,66 @@
+#pragma once
+
+// What the elements of the layer's web half share: the control they show,
+// its place, enabled state, font and background, and what a screen reader
+// is told of it, set as the element's ARIA attributes.
+
+#include "platform/control.h"
+#include "platform/native.h"
+#include "platform/web/page.h"
+
+class WebElement : public web::EventTarget {
+public:
+    // A `tag` element inside the parent control's element.
+    WebElement(TControl &control, const char *tag);
+    virtual ~WebElement();
+    WebElement(const WebElement &) = delete;
+    WebElement &operator=(const WebElement &) = delete;
+
+    TControl &control() const { return m_control; }
+    int element() const { return m_element; }
+    // Where child controls' elements go.
+    virtual int container() const { return m_element; }
+    // The element the keyboard focus rests on for this control.
+    virtual int focusElement() const { return m_element; }
+    // Something page.js queued for this element.
+    void handle(web::EventKind kind, int detail) override;
+
+    // The element of `control`, or 0 when it has none.
+    static int elementOf(const TControl *control);
+    // The role the program gave the control, as the element's ARIA role.
+    void applyRole();
+
+protected:
+    void applyBounds(const TRect &bounds);
+    void applyVisible();
+    virtual void applyEnabled();
+    virtual void applyAppearance();
+    void applyDescription();
+    void applySelected();
+    void applyLabel();
+    bool focusInside() const;
+    void giveFocus();
+    // The element's text; its role's name where it is named by its content.
+    void showText(const String &text);
+
+private:
+    TControl &m_control;
+    int m_element;
+};
+
+// A control's element and its native half in one.
+template <class Native>
+class WebControl : public WebElement, public Native {
+public:
+    using WebElement::WebElement;
+
+    void boundsChanged(const TRect &bounds) override { applyBounds(bounds); }
+    void enabledChanged() override { applyEnabled(); }
+    void visibleChanged() override { applyVisible(); }
+    void appearanceChanged() override { applyAppearance(); }
+    void descriptionChanged() override { applyDescription(); }
+    void selectedChanged() override { applySelected(); }
+    void labelChanged() override { applyLabel(); }
+    bool focusWithin() const override { return focusInside(); }
+    void takeFocus() override { giveFocus(); }
+};

@@ -1,0 +1,229 @@
+#include "platform/dialogs.h"
+
+#include "platform/web/page.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int MaxInputLength = 255;
+
+// A modal <dialog> with a title bar and a close box, centred by the page;
+// the lesson behind it cannot be used while it is open.
+class ModalDialog : public web::EventTarget {
+public:
+    explicit ModalDialog(const char16_t *role)
+    {
+        m_dialog = page_make("dialog", 0);
+        web::Listen(m_dialog, this);
+        web::Attribute(m_dialog, "role", role);
+        web::Attribute(m_dialog, "class", u"modal");
+        if (web::ScaleFactor() != 1)
+            web::Style(m_dialog, "zoom", std::to_string(web::ScaleFactor()));
+        page_listen(m_dialog, "dialog");
+        m_form = page_make("form", m_dialog);
+        web::Attribute(m_form, "method", u"dialog");
+        const int bar = page_make("div", m_form);
+        web::Attribute(bar, "class", u"titlebar");
+        m_title = page_make("span", bar);
+        web::Attribute(m_title, "id", web::IdOf(m_title));
+        web::Attribute(m_dialog, "aria-labelledby", web::IdOf(m_title));
+        m_body = page_make("div", m_form);
+        web::Attribute(m_body, "class", u"body");
+        const int buttons = page_make("div", m_form);
+        web::Attribute(buttons, "class", u"buttons");
+        m_ok = button(buttons, u"OK", u"ok");
+        m_buttons = buttons;
+        // Not a submit button, so that Enter presses OK, the first.
+        m_close = button(bar, u"\u00d7", u"cancel");
+        web::Attribute(m_close, "type", u"button");
+        web::Attribute(m_close, "class", u"closebox");
+        web::Attribute(m_close, "aria-label", u"Close");
+        web::Attribute(m_close, "tabindex", u"-1");
+    }
+
+    virtual ~ModalDialog()
+    {
+        web::StopListening(m_dialog);
+        page_remove(m_dialog);
+    }
+
+    bool open() const { return m_open; }
+
+    void handle(web::EventKind kind, int byOk) override
+    {
+        if (kind == web::EventKind::DialogClosed && m_open) {
+            m_open = false;
+            m_accepted = byOk != 0;
+        }
+    }
+
+protected:
+    int button(int parent, const char16_t *caption, const char16_t *value)
+    {
+        const int b = page_make("button", parent);
+        web::Attribute(b, "value", value);
+        page_text(b, caption);
+        return b;
+    }
+
+    // Shows the dialog and handles events until it closes; true by OK.
+    bool showModal(const String &title, int focus, const std::function<void()> &shown)
+    {
+        page_text(m_title, title.c_str());
+        page_call(m_dialog, "showModal");
+        page_focus(focus);
+        m_open = true;
+        if (shown)
+            shown();
+        while (m_open && web::PumpOne(-1) != web::Pumped::TimedOut) {
+        }
+        return m_accepted;
+    }
+
+    int m_dialog;
+    int m_form;
+    int m_title;
+    int m_body;
+    int m_buttons;
+    int m_ok;
+    int m_close;
+
+private:
+    bool m_open = false;
+    bool m_accepted = false;
+};
+
+class QueryDialog final : public ModalDialog {
+public:
+    QueryDialog() : ModalDialog(u"dialog")
+    {
+        m_label = page_make("label", m_body);
+        m_edit = page_make("input", m_body);
+        web::Attribute(m_edit, "id", web::IdOf(m_edit));
+        web::Attribute(m_label, "for", web::IdOf(m_edit));
+        web::Attribute(m_edit, "maxlength", FromUtf8(std::to_string(MaxInputLength)));
+        web::Attribute(m_edit, "autocomplete", u"off");
+        web::Attribute(m_edit, "spellcheck", u"false");
+        m_cancel = button(m_buttons, u"Cancel", u"cancel");
+    }
+
+    bool ask(const String &caption, const String &prompt, String &value)
+    {
+        page_text(m_label, prompt.c_str());
+        page_text(m_edit, value.c_str());
+        page_call(m_edit, "select");
+        Access access(*this, caption, prompt);
+        const bool accepted = showModal(caption, m_edit, [&] {
+            page_call(m_edit, "select");
+            if (watcher)
+                watcher(access);
+        });
+        if (accepted)
+            value = web::Value(m_edit);
+        return accepted;
+    }
+
+    static inline std::function<void(TPromptAccess &)> watcher;
+
+private:
+    // The dialog's real elements, as a test works them.
+    class Access final : public TPromptAccess {
+    public:
+        Access(QueryDialog &dialog, const String &caption, const String &prompt)
+            : m_dialog(dialog), m_caption(caption), m_prompt(prompt)
+        {
+        }
+
+        String caption() const override { return m_caption; }
+        String prompt() const override { return m_prompt; }
+        String text() const override { return web::Value(m_dialog.m_edit); }
+        String selectedText() const override { return web::Value(m_dialog.m_edit, true); }
+        bool editFocused() const override { return page_focusWithin(m_dialog.m_edit) != 0; }
+        int maxLength() const override { return MaxInputLength; }
+        void type(const String &text) override { page_type(m_dialog.m_edit, text.c_str()); }
+        void selectAll() override { page_call(m_dialog.m_edit, "select"); }
+
+        // Enter in the box presses the default button, OK; Esc asks the
+        // dialog to close, as the close box does.
+        void answer(Action action) override
+        {
+            switch (action) {
+            case Action::Ok:
+            case Action::Enter:
+                page_call(m_dialog.m_ok, "click");
+                break;
+            case Action::Cancel:
+                page_call(m_dialog.m_cancel, "click");
+                break;
+            case Action::Escape:
+                page_call(m_dialog.m_dialog, "requestClose");
+                break;
+            case Action::Close:
+                page_call(m_dialog.m_close, "click");
+                break;
+            }
+        }
+
+    private:
+        QueryDialog &m_dialog;
+        String m_caption;
+        String m_prompt;
+    };
+
+    int m_label;
+    int m_edit;
+    int m_cancel;
+};
+
+class MessageDialog final : public ModalDialog {
+public:
+    MessageDialog() : ModalDialog(u"alertdialog")
+    {
+        m_text = page_make("p", m_body);
+        web::Attribute(m_text, "id", web::IdOf(m_text));
+        web::Attribute(m_dialog, "aria-describedby", web::IdOf(m_text));
+    }
+
+    void show(const String &text)
+    {
+        page_text(m_text, text.c_str());
+        showModal(u"if-lesson", m_ok, {});
+    }
+
+private:
+    int m_text;
+};
+
+// One dialog serves every prompt; a prompt asked while it is open gets one
+// of its own for that question.
+template <class Dialog>
+Dialog &FreeDialog(std::vector<std::unique_ptr<Dialog>> &dialogs)
+{
+    for (auto &dialog : dialogs)
+        if (!dialog->open())
+            return *dialog;
+    return *dialogs.emplace_back(std::make_unique<Dialog>());
+}
+
+std::vector<std::unique_ptr<QueryDialog>> queries;
+std::vector<std::unique_ptr<MessageDialog>> messages;
+
+} // namespace
+
+void SetPromptWatcher(std::function<void(TPromptAccess &)> watcher)
+{
+    QueryDialog::watcher = std::move(watcher);
+}
+
+void ShowErrorMessage(const String &text)
+{
+    FreeDialog(messages).show(text);
+}
+
+bool InputQuery(const String &caption, const String &prompt, String &value)
+{
+    return FreeDialog(queries).ask(caption, prompt, value);
+}

@@ -1,0 +1,126 @@
+#include "platform/form.h"
+
+#include "platform/web/control.h"
+
+#include <functional>
+
+namespace {
+
+// Every control under `control`, itself first.
+void ForEachControl(TControl &control, const std::function<void(TControl &)> &visit)
+{
+    visit(control);
+    for (TControl *child : control.controls())
+        ForEachControl(*child, visit);
+}
+
+// The window is the page's main region, centred in the browser's window;
+// its caption is the page's title.
+class WebForm final : public WebControl<TNativeForm> {
+public:
+    explicit WebForm(TForm &form) : WebControl(form, "main"), m_form(form)
+    {
+        web::Attribute(element(), "data-form", u"");
+        web::Attribute(element(), "tabindex", u"-1");
+        web::Style(element(), "display", "none");
+        if (web::ScaleFactor() != 1)
+            web::Style(element(), "zoom", std::to_string(web::ScaleFactor()));
+        page_listen(element(), "form");
+        m_live = page_make("div", element());
+        web::Attribute(m_live, "class", u"announcer");
+        for (int i = 0; i < 2; ++i)
+            web::Attribute(page_make("div", m_live), "aria-live", u"polite");
+        applyAppearance();
+    }
+
+    ~WebForm() override
+    {
+        if (m_shown)
+            --web::ShownWindows();
+    }
+
+    // Where it stands is the page's to say; only its size is the window's.
+    void boundsChanged(const TRect &bounds) override
+    {
+        web::Style(element(), "width", std::to_string(bounds.width) + "px");
+        web::Style(element(), "height", std::to_string(bounds.height) + "px");
+    }
+
+    void visibleChanged() override {}
+    void clientSizeChanged() override {}
+
+    void textChanged(const String &) override
+    {
+        web::Attribute(element(), "aria-label", m_form.caption());
+        if (m_shown)
+            page_title(m_form.caption().c_str());
+    }
+
+    void iconChanged() override { page_picture(0, ToUtf8(m_form.icon()).c_str()); }
+
+    // Tab visits the window's controls in this order, whatever the page's.
+    void tabOrderChanged(const std::vector<TControl *> &order) override
+    {
+        for (int element : m_tabbed)
+            web::RemoveAttribute(element, "data-tab");
+        m_tabbed.clear();
+        for (TControl *control : order) {
+            if (auto *own = dynamic_cast<WebElement *>(control->native())) {
+                m_tabbed.push_back(own->focusElement());
+                web::Attribute(own->focusElement(), "data-tab", FromUtf8(std::to_string(m_tabbed.size())));
+            }
+        }
+    }
+
+    void focusWindow() override { page_focus(element()); }
+
+    void showWindow() override
+    {
+        if (m_shown)
+            return;
+        m_shown = true;
+        ++web::ShownWindows();
+        ForEachControl(m_form, [](TControl &control) {
+            if (auto *own = dynamic_cast<WebElement *>(control.native()))
+                own->applyRole();
+        });
+        web::Style(element(), "display", "block");
+        page_title(m_form.caption().c_str());
+        page_focusWanted(element());
+    }
+
+    void closeWindow() override
+    {
+        if (!m_shown)
+            return;
+        m_shown = false;
+        --web::ShownWindows();
+        web::Style(element(), "display", "none");
+    }
+
+    bool windowShown() const override { return m_shown; }
+
+    // What one event announces is said as one text, in order.
+    void announce(const String &text) override
+    {
+        const bool fresh = m_announcedAt != web::EventNumber() || m_announced.empty();
+        m_announcedAt = web::EventNumber();
+        m_announced = fresh ? text : m_announced + u". " + text;
+        page_announce(m_live, m_announced.c_str(), fresh);
+    }
+
+private:
+    TForm &m_form;
+    int m_live;
+    bool m_shown = false;
+    std::vector<int> m_tabbed;
+    unsigned m_announcedAt = 0;
+    String m_announced;
+};
+
+} // namespace
+
+std::unique_ptr<TNativeForm> native::MakeForm(TForm &form)
+{
+    return std::make_unique<WebForm>(form);
+}

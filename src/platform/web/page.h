@@ -1,0 +1,96 @@
+#pragma once
+
+// The calls of page.js, the only code that touches the page, and what the
+// web half's controls share to speak to it. Elements are numbered; 0 is the
+// page's body.
+
+#include "platform/color.h"
+#include "platform/font.h"
+#include "platform/types.h"
+
+#include <string>
+
+extern "C" {
+int page_make(const char *tag, int parent);
+void page_remove(int element);
+void page_place(int element, int left, int top, int width, int height);
+void page_style(int element, const char *name, const char *value);
+void page_attribute(int element, const char *name, const char16_t *value);
+void page_property(int element, const char *name, int on);
+void page_text(int element, const char16_t *text);
+void page_showEnd(int element);
+void page_call(int element, const char *method);
+int page_value(int element, int selected, char16_t *out, int size);
+void page_type(int element, const char16_t *text);
+void page_focus(int element);
+void page_focusWanted(int element);
+int page_focusWithin(int element);
+void page_listen(int element, const char *what);
+int page_wait(int timeoutMs);
+int page_nextEvent(int *event);
+double page_now();
+void page_timerStart(int timer, int interval, int started);
+void page_timerStop(int timer);
+void page_announce(int region, const char16_t *text, int fresh);
+void page_title(const char16_t *text);
+int page_picture(int element, const char *name);
+int page_query(char *out, int size);
+}
+
+namespace web {
+
+// The message loop, in application.cpp.
+enum class Pumped { Handled, TimedOut, Quit };
+// Waits at most `timeoutMs` (-1: no limit) for one event and handles it.
+Pumped PumpOne(int timeoutMs);
+// Counts the events handled, so that what one event says is said together.
+unsigned EventNumber();
+// Windows shown and not closed; the loop ends when none is left.
+int &ShownWindows();
+// The factor of --scale or ?scale=; 1 when none was given.
+double ScaleFactor();
+
+// What page.js queues.
+enum class EventKind { Click = 1, Arrow = 2, PageChosen = 3, DialogClosed = 4, TimerTick = 5 };
+
+// What the queue's events are for, by number: elements by their own,
+// timers by negative ones.
+class EventTarget {
+public:
+    virtual void handle(EventKind kind, int detail) = 0;
+
+protected:
+    ~EventTarget() = default;
+};
+void Listen(int number, EventTarget *target);
+void StopListening(int number);
+EventTarget *FindTarget(int number);
+
+inline void Style(int element, const char *name, const std::string &value)
+{
+    page_style(element, name, value.c_str());
+}
+
+inline void Attribute(int element, const char *name, const String &value)
+{
+    page_attribute(element, name, value.c_str());
+}
+
+inline void RemoveAttribute(int element, const char *name)
+{
+    page_attribute(element, name, nullptr);
+}
+
+// The element's id attribute, for the attributes that name another element.
+String IdOf(int element);
+
+// The text of an input box, or its selected part.
+String Value(int element, bool selected = false);
+
+// CSS for a colour as the desktop has it now, and for a font with its
+// stand-ins and its line height.
+std::string Css(TColor color);
+std::string FontCss(const TFont &font);
+
+
+} // namespace web

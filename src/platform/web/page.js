@@ -1,0 +1,304 @@
+// The page's side of the layer's web half: plain DOM calls by element
+// number, and a queue of what the user did, which the C++ message loop
+// takes one event at a time. Nothing here calls into the program: a handler
+// only queues and wakes the loop, so every step runs on the loop's stack.
+// The controls keep every setting; the page only shows them.
+
+mergeInto(LibraryManager.library, {
+  $Page__postset: 'Page.init();',
+  $Page: {
+    elements: [null],
+    queue: [],
+    wake: null,
+    timers: {},
+    spoken: 0,
+    init: function() {
+      Page.channel = new MessageChannel();
+      Page.channel.port1.onmessage = function() { Page.wakeUp(); };
+    },
+    push: function(kind, id, detail) {
+      Page.queue.push([kind, id, detail | 0]);
+      Page.wakeUp();
+    },
+    wakeUp: function() {
+      var wake = Page.wake;
+      if (wake) {
+        Page.wake = null;
+        clearTimeout(Page.timeout);
+        wake(Page.queue.length > 0 ? 1 : 0);
+      }
+    },
+    el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
+    text16: function(ptr) { return ptr ? UTF16ToString(ptr) : null; },
+    // The controls that Tab visits, in the window's order, as the form set
+    // them with data-tab; the next one that can take the focus now.
+    tabTarget: function(from, back) {
+      var form = from.closest('[data-form]');
+      if (!form) return null;
+      var all = Array.prototype.slice.call(form.querySelectorAll('[data-tab]'));
+      all.sort(function(a, b) { return a.dataset.tab - b.dataset.tab; });
+      var usable = all.filter(function(e) {
+        var target = Page.focusTarget(e);
+        return target && !target.disabled && target.getClientRects().length > 0;
+      });
+      var at = -1;
+      for (var i = 0; i < usable.length; ++i)
+        if (usable[i].contains(document.activeElement)) at = i;
+      var next = at < 0 ? (back ? usable.length - 1 : 0) : at + (back ? -1 : 1);
+      return next >= 0 && next < usable.length ? Page.focusTarget(usable[next]) : null;
+    },
+    focusTarget: function(e) {
+      return e.matches('[role=tablist]') ? e.querySelector('[role=tab][tabindex="0"]') : e;
+    },
+  },
+
+  page_make__deps: ['$Page'],
+  page_make: function(tag, parent) {
+    var e = document.createElement(UTF8ToString(tag));
+    Page.el(parent).appendChild(e);
+    Page.elements.push(e);
+    return Page.elements.length - 1;
+  },
+  page_remove__deps: ['$Page'],
+  page_remove: function(id) {
+    var e = Page.elements[id];
+    if (e) {
+      e.remove();
+      Page.elements[id] = null;
+    }
+  },
+  page_place__deps: ['$Page'],
+  page_place: function(id, left, top, width, height) {
+    var s = Page.el(id).style;
+    s.left = left + 'px';
+    s.top = top + 'px';
+    s.width = Math.max(width, 0) + 'px';
+    s.height = Math.max(height, 0) + 'px';
+  },
+  page_style__deps: ['$Page'],
+  page_style: function(id, name, value) {
+    Page.el(id).style.setProperty(UTF8ToString(name), UTF8ToString(value));
+  },
+  // A null value removes the attribute.
+  page_attribute__deps: ['$Page'],
+  page_attribute: function(id, name, value) {
+    var e = Page.el(id), n = UTF8ToString(name);
+    if (value) e.setAttribute(n, UTF16ToString(value));
+    else e.removeAttribute(n);
+  },
+  page_property__deps: ['$Page'],
+  page_property: function(id, name, on) {
+    Page.el(id)[UTF8ToString(name)] = !!on;
+  },
+  page_text__deps: ['$Page'],
+  page_text: function(id, text) {
+    var e = Page.el(id), t = UTF16ToString(text);
+    if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
+    else e.textContent = t;
+  },
+  // A text box's text with the end kept in view.
+  page_showEnd__deps: ['$Page'],
+  page_showEnd: function(id) {
+    var e = Page.el(id);
+    e.scrollTop = e.scrollHeight;
+  },
+  page_call__deps: ['$Page'],
+  page_call: function(id, method) {
+    var e = Page.el(id);
+    e[UTF8ToString(method)]();
+  },
+  // The text box's value, or its selected part, into `out`, UTF-16, at most
+  // `size` units with the terminating zero; its length in units.
+  page_value__deps: ['$Page'],
+  page_value: function(id, selected, out, size) {
+    var e = Page.el(id), v = e.value;
+    if (selected) v = v.substring(e.selectionStart, e.selectionEnd);
+    if (out) stringToUTF16(v, out, size * 2);
+    return v.length;
+  },
+  // Replaces the selection as typing does, within the box's limit.
+  page_type__deps: ['$Page'],
+  page_type: function(id, text) {
+    var e = Page.el(id), t = UTF16ToString(text);
+    var room = e.maxLength >= 0 ? e.maxLength - (e.value.length - (e.selectionEnd - e.selectionStart)) : t.length;
+    if (t.length === 0 && e.selectionStart === e.selectionEnd && e.selectionStart > 0)
+      e.setSelectionRange(e.selectionStart - 1, e.selectionEnd);
+    e.setRangeText(t.substring(0, Math.max(room, 0)), e.selectionStart, e.selectionEnd, 'end');
+    e.dispatchEvent(new Event('input', {bubbles: true}));
+  },
+  page_focus__deps: ['$Page'],
+  // An element not shown yet takes the focus when its window shows.
+  page_focus: function(id) {
+    var e = Page.focusTarget(Page.el(id));
+    if (!e) return;
+    if (e.getClientRects().length === 0) Page.wanted = e;
+    else e.focus({preventScroll: true});
+  },
+  page_focusWanted__deps: ['$Page'],
+  page_focusWanted: function(id) {
+    var e = Page.wanted;
+    if (e && Page.el(id).contains(e)) {
+      Page.wanted = null;
+      e.focus({preventScroll: true});
+    }
+  },
+  page_focusWithin__deps: ['$Page'],
+  page_focusWithin: function(id) {
+    var e = Page.el(id);
+    return e && document.hasFocus() !== undefined && e.contains(document.activeElement) ? 1 : 0;
+  },
+
+  // What the user does with a control, queued for the loop:
+  // 1 click, 2 arrow key (detail -1 back, 1 on), 3 page chosen (detail the
+  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick.
+  page_listen__deps: ['$Page'],
+  page_listen: function(id, what) {
+    var e = Page.el(id);
+    switch (UTF8ToString(what)) {
+    case 'button':
+      e.addEventListener('click', function() { Page.push(1, id, 0); });
+      e.addEventListener('keydown', function(event) {
+        var step = {ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1}[event.key];
+        if (step && !event.altKey && !event.ctrlKey && !event.metaKey) {
+          event.preventDefault();
+          Page.push(2, id, step);
+        }
+      });
+      break;
+    case 'tabs':
+      // The strip's tabs by click and arrow keys; Ctrl+PageUp and
+      // Ctrl+PageDown from anywhere on the pages.
+      var strip = e.querySelector('[role=tablist]');
+      var chosen = function() {
+        for (var i = 0; i < strip.children.length; ++i)
+          if (strip.children[i].getAttribute('aria-selected') === 'true') return i;
+        return 0;
+      };
+      strip.addEventListener('click', function(event) {
+        var tab = event.target.closest('[role=tab]');
+        if (tab) Page.push(3, id, Array.prototype.indexOf.call(strip.children, tab));
+      });
+      e.addEventListener('keydown', function(event) {
+        var n = strip.children.length, at = chosen(), to;
+        if (event.ctrlKey && !event.altKey && (event.key === 'PageUp' || event.key === 'PageDown'))
+          to = at + (event.key === 'PageUp' ? -1 : 1);
+        else if (strip.contains(event.target) && !event.ctrlKey && !event.altKey && !event.metaKey)
+          to = {ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: n - 1}[event.key];
+        if (to === undefined || n === 0) return;
+        event.preventDefault();
+        Page.push(3, id, (to + n) % n);
+      });
+      break;
+    case 'form':
+      e.addEventListener('keydown', function(event) {
+        if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+        var next = Page.tabTarget(e, event.shiftKey);
+        if (next) {
+          event.preventDefault();
+          next.focus();
+        }
+      });
+      break;
+    case 'dialog':
+      // Every showing starts with no answer: Esc leaves the last one as it was.
+      var showModal = e.showModal.bind(e);
+      e.showModal = function() {
+        e.returnValue = '';
+        showModal();
+      };
+      e.addEventListener('close', function() { Page.push(4, id, e.returnValue === 'ok' ? 1 : 0); });
+      e.addEventListener('click', function(event) {
+        if (event.target.closest('.closebox')) e.close('cancel');
+      });
+      break;
+    }
+  },
+
+  // Waits for what the user does, at most `timeout` ms (-1: no limit, 0:
+  // only what the page has ready); 1 when something is queued.
+  page_wait__deps: ['$Page', '$Asyncify'],
+  page_wait: function(timeout) {
+    return Asyncify.handleSleep(function(wake) {
+      if (Page.queue.length > 0) {
+        wake(1);
+        return;
+      }
+      Page.wake = wake;
+      if (timeout === 0) Page.channel.port2.postMessage(0);
+      else if (timeout > 0) Page.timeout = setTimeout(Page.wakeUp, timeout);
+    });
+  },
+  // The oldest queued event into `event` (kind, element, detail); 0 when none.
+  page_nextEvent__deps: ['$Page'],
+  page_nextEvent: function(event) {
+    var next = Page.queue.shift();
+    if (!next) return 0;
+    HEAP32[event >> 2] = next[0];
+    HEAP32[(event >> 2) + 1] = next[1];
+    HEAP32[(event >> 2) + 2] = next[2];
+    return 1;
+  },
+  page_now: function() { return performance.now(); },
+
+  // A timer ticks at start + n * interval. A tick the browser held back, as
+  // in a hidden tab, is one tick, and the next counts from it: never a burst.
+  page_timerStart__deps: ['$Page'],
+  page_timerStart: function(id, interval, started) {
+    var timer = {deadline: performance.now() + interval};
+    var arm = function() {
+      timer.handle = setTimeout(function() {
+        var late = performance.now() - timer.deadline;
+        if (late < -0.5) {
+          arm();
+          return;
+        }
+        timer.deadline = late >= interval ? performance.now() + interval : timer.deadline + interval;
+        arm();
+        Page.push(5, id, started);
+      }, Math.max(timer.deadline - performance.now(), 0));
+    };
+    Page.timers[id] = timer;
+    arm();
+  },
+  page_timerStop__deps: ['$Page'],
+  page_timerStop: function(id) {
+    var timer = Page.timers[id];
+    if (timer) clearTimeout(timer.handle);
+    delete Page.timers[id];
+  },
+
+  // Said by a screen reader: two live regions take turns, so that the same
+  // words twice are heard twice.
+  page_announce__deps: ['$Page'],
+  page_announce: function(id, text, fresh) {
+    var regions = Page.el(id).children;
+    if (fresh) {
+      Page.spoken ^= 1;
+      regions[Page.spoken ^ 1].textContent = '';
+    }
+    regions[Page.spoken].textContent = UTF16ToString(text);
+  },
+  page_title: function(text) { document.title = UTF16ToString(text); },
+  // A picture built into the page, by name: into an <img>, with its
+  // double-size copy for sharp screens; id 0 is the page's own icon.
+  page_picture__deps: ['$Page'],
+  page_picture: function(id, name) {
+    var found = (window.IFLESSON_PICTURES || {})[UTF8ToString(name)];
+    if (!found) return 0;
+    if (id === 0) {
+      var link = document.querySelector('link[rel=icon]') || document.head.appendChild(document.createElement('link'));
+      link.rel = 'icon';
+      link.href = found[found.length - 1];
+      return 1;
+    }
+    var e = Page.elements[id];
+    e.src = found[0];
+    if (found.length > 1) e.srcset = found[0] + ' 1x, ' + found[1] + ' 2x';
+    return 1;
+  },
+  page_query: function(out, size) {
+    var q = location.search.replace(/^\?/, '');
+    stringToUTF8(q, out, size);
+    return lengthBytesUTF8(q);
+  },
+});

@@ -1,0 +1,72 @@
+#include "platform/panel.h"
+
+#include "platform/web/control.h"
+#include "platform/web/paint.h"
+
+namespace {
+
+// The frame is drawn in rings inside the edge; the caption stands centred
+// on one line in what the frame leaves, cut off at both sides if too wide.
+class WebPanel final : public WebControl<TNativeControl> {
+public:
+    explicit WebPanel(TPanel &panel) : WebControl(panel, "div"), m_panel(panel)
+    {
+        m_caption = page_make("span", element());
+        web::Style(m_caption, "position", "absolute");
+        web::Style(m_caption, "white-space", "pre");
+        web::Style(m_caption, "display", "flex");
+        web::Style(m_caption, "align-items", "center");
+        web::Style(m_caption, "justify-content", "center");
+        web::Style(m_caption, "overflow", "hidden");
+        applyAppearance();
+    }
+
+    void textChanged(const String &) override
+    {
+        page_text(m_caption, m_panel.caption().c_str());
+        applyCaptionRole();
+    }
+
+    void boundsChanged(const TRect &bounds) override
+    {
+        WebControl::boundsChanged(bounds);
+        placeCaption();
+    }
+
+protected:
+    void applyAppearance() override
+    {
+        WebElement::applyAppearance();
+        std::vector<web::Ring> rings;
+        if (m_panel.sunkenEdge())
+            rings = web::SunkenEdge();
+        if (m_panel.bevelOuter() == TBevel::Raised)
+            rings.push_back(web::RaisedBevel().front());
+        web::Style(element(), "box-shadow", web::RingsCss(rings));
+        placeCaption();
+    }
+
+private:
+    void placeCaption()
+    {
+        const TRect area = m_panel.clientArea();
+        page_place(m_caption, area.left, area.top, area.width, area.height);
+    }
+
+    // A panel that shows a value is read as a group named by its label.
+    void applyCaptionRole()
+    {
+        if (m_panel.accessibleRole() == TAccessibleRole::Default && !m_panel.caption().empty())
+            web::Attribute(element(), "role", u"group");
+    }
+
+    TPanel &m_panel;
+    int m_caption;
+};
+
+} // namespace
+
+std::unique_ptr<TNativeControl> native::MakePanel(TPanel &panel)
+{
+    return std::make_unique<WebPanel>(panel);
+}

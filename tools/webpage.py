@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Makes the one-file page: the shell with the program's script, its button
+pictures and its icon put in, so that the page fetches nothing."""
+
+import argparse
+import base64
+import json
+import pathlib
+import struct
+import zlib
+
+
+def png(width, height, rgba):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\0" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def bmp_to_png(data):
+    """A 24-bit bitmap as PNG; its bottom-left pixel's colour is transparent."""
+    if data[:2] != b"BM":
+        raise SystemExit("not a bitmap")
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if bits != 24:
+        raise SystemExit(f"a {bits}-bit bitmap; the glyphs are 24-bit")
+    stride = (width * 3 + 3) & ~3
+    bottom_up = height > 0
+    height = abs(height)
+    key = data[offset + (0 if bottom_up else (height - 1) * stride):][:3]
+    out = bytearray()
+    for y in range(height):
+        row = offset + ((height - 1 - y) if bottom_up else y) * stride
+        for x in range(width):
+            b, g, r = data[row + x * 3:row + x * 3 + 3]
+            out += bytes((r, g, b, 0 if bytes((b, g, r)) == key else 255))
+    return png(width, height, bytes(out))
+
+
+def address(kind, data):
+    return f"data:{kind};base64," + base64.b64encode(data).decode()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--shell", required=True)
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--res", required=True, help="the res/ folder")
+    parser.add_argument("--title", required=True)
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+
+    res = pathlib.Path(args.res)
+    pictures = {}
+    for name in ("start", "next", "stop", "auto", "pause"):
+        pictures[name] = [address("image/png", bmp_to_png((res / "glyphs" / f"{name}{size}.bmp").read_bytes()))
+                          for size in ("", "@2x")]
+    icon = address("image/png", (res / "icons" / "icon-48.png").read_bytes())
+    script = pathlib.Path(args.script).read_text(encoding="utf-8")
+    # Nothing in the script may end the element it stands in.
+    script = script.replace("</script", "<\\/script")
+    page = pathlib.Path(args.shell).read_text(encoding="utf-8")
+    page = (page.replace("@TITLE@", args.title).replace("@ICON@", icon)
+            .replace("@PICTURES@", json.dumps(pictures, separators=(",", ":"))))
+    page = page.replace("@SCRIPT@", script)
+    pathlib.Path(args.output).write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
