@@ -29,6 +29,28 @@ target_link_options(platform INTERFACE
 set_property(TARGET platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${IFLESSON_PAGE_JS})
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The tests drive Chromium with Debian's Selenium, which the build's own
+# Python may not have.
+set(WEB_PYTHON "")
+foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
+    execute_process(COMMAND ${candidate} -c "import selenium" RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+    if(missing EQUAL 0)
+        set(WEB_PYTHON ${candidate})
+        break()
+    endif()
+endforeach()
+
+# lesson_add_page_test(target) — a test program built as a page, run in
+# headless Chromium; skipped where there is none.
+function(lesson_add_page_test target)
+    target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1)
+    lesson_add_page(${target} ${target})
+    if(WEB_PYTHON)
+        add_test(NAME ${target} COMMAND ${WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/run_page.py
+                 $<TARGET_FILE_DIR:${target}>/${target}.html)
+        set_tests_properties(${target} PROPERTIES LABELS web SKIP_RETURN_CODE 77)
+    endif()
+endfunction()
 
 # lesson_add_page(target title): TARGET.html beside the target's script, one
 # file with the script, the pictures and the icon inside.
