@@ -15,6 +15,8 @@ packages=(
     lintian man-db debootstrap debian-archive-keyring
     # The Windows build, its packages and their tests under Wine.
     g++-mingw-w64-x86-64-posix wine64 fonts-wine wixl msitools python3-pefile zip unzip util-linux
+    # The page for browsers, and its tests in headless Chromium.
+    emscripten chromium chromium-driver python3-selenium
 )
 if [ "$#" -gt 0 ]; then packages+=("$@"); fi
 

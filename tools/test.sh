@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Widget tests draw
 # offscreen; those that need a real window get a private X server. Then the
-# Windows build and its tests under Wine.
+# Windows build and its tests under Wine, and the browser build and its tests
+# in headless Chromium.
 # Then the same suite once more in build-asan/, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer and with LeakSanitizer watching every test; a
 # whole lesson checked for leaks on the X server; a bounded fuzz run of the
@@ -32,6 +33,14 @@ normal() {
 windows() {
     "$here/build-windows.sh" >/dev/null
     (cd "$root/build-windows" && ctest --output-on-failure --timeout 600 -j "$jobs")
+}
+
+# The page for browsers, built with emscripten in build-web/, and its suite
+# in headless Chromium: the lesson through the layer's interface, and the
+# page worked from outside through its accessibility tree and its pixels.
+web() {
+    "$here/build-web.sh" >/dev/null
+    (cd "$root/build-web" && ctest --output-on-failure --timeout 600)
 }
 
 # Sanitizer reports end the test that made them; the toolkit's own one-time
@@ -78,6 +87,7 @@ fuzzing() {
 total=$SECONDS
 stage "build and test" normal
 stage "Windows build and test under Wine" windows
+stage "browser build and test in Chromium" web
 stage "sanitizer build and test" sanitized
 stage "leak check of a whole lesson on X" leaks
 stage "random play read by a screen reader, sanitized" accessible
