@@ -31,7 +31,9 @@ mergeInto(LibraryManager.library, {
     el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
     text16: function(ptr) { return ptr ? UTF16ToString(ptr) : null; },
     // The controls that Tab visits, in the window's order, as the form set
-    // them with data-tab; the next one that can take the focus now.
+    // them with data-tab; the next one that can take the focus now, round
+    // to the first after the last as on the desktop. The browser's own keys
+    // (F6, Ctrl+L) still leave the page.
     tabTarget: function(from, back) {
       var form = from.closest('[data-form]');
       if (!form) return null;
@@ -44,8 +46,9 @@ mergeInto(LibraryManager.library, {
       var at = -1;
       for (var i = 0; i < usable.length; ++i)
         if (usable[i].contains(document.activeElement)) at = i;
-      var next = at < 0 ? (back ? usable.length - 1 : 0) : at + (back ? -1 : 1);
-      return next >= 0 && next < usable.length ? Page.focusTarget(usable[next]) : null;
+      if (usable.length === 0) return null;
+      var next = at < 0 ? (back ? usable.length - 1 : 0) : (at + (back ? -1 : 1) + usable.length) % usable.length;
+      return Page.focusTarget(usable[next]);
     },
     focusTarget: function(e) {
       return e.matches('[role=tablist]') ? e.querySelector('[role=tab][tabindex="0"]') : e;
@@ -145,7 +148,7 @@ mergeInto(LibraryManager.library, {
   page_focusWithin__deps: ['$Page'],
   page_focusWithin: function(id) {
     var e = Page.el(id);
-    return e && document.hasFocus() !== undefined && e.contains(document.activeElement) ? 1 : 0;
+    return e && e.contains(document.activeElement) ? 1 : 0;
   },
 
   // What the user does with a control, queued for the loop:
