@@ -243,22 +243,27 @@ mergeInto(LibraryManager.library, {
   },
   page_now: function() { return performance.now(); },
 
-  // A timer ticks at start + n * interval. A tick the browser held back, as
-  // in a hidden tab, is one tick, and the next counts from it: never a burst.
+  // A timer ticks at start + n * interval. The browser's timeout wakes it
+  // a little early and it waits out the rest on the clock, as the
+  // browser's wake-ups come late by a millisecond or more. A tick the
+  // browser held back, as in a hidden tab, is one tick, and the next counts
+  // from it: never a burst.
   page_timerStart__deps: ['$Page'],
   page_timerStart: function(id, interval, started) {
+    var early = 2;
     var timer = {deadline: performance.now() + interval};
     var arm = function() {
       timer.handle = setTimeout(function() {
-        var late = performance.now() - timer.deadline;
-        if (late < -0.5) {
+        var now = performance.now();
+        if (now < timer.deadline - early) {
           arm();
           return;
         }
-        timer.deadline = late >= interval ? performance.now() + interval : timer.deadline + interval;
+        while (now < timer.deadline) now = performance.now();
+        timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
         arm();
         Page.push(5, id, started);
-      }, Math.max(timer.deadline - performance.now(), 0));
+      }, Math.max(timer.deadline - performance.now() - early, 0));
     };
     Page.timers[id] = timer;
     arm();
