@@ -1,4 +1,5 @@
-#include "check.h"
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "testing.h"
 
 #include "platform/convert.h"
 
@@ -155,7 +156,7 @@ TEST_CASE("StrToIntDef")
         {"nul inside hex", withNul(u"$1F", 2), NoValue},
     };
     for (const TextRow &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         CHECK_EQ(StrToIntDef(row.text, NoValue), row.expected);
     }
     // A view that points at no text at all reads as empty.
@@ -174,7 +175,8 @@ TEST_CASE("StrToIntDef returns the fallback unchanged")
     };
     for (const TextRow &row : invalid) {
         for (const int32_t fallback : {0, 17, Int32Min, Int32Max}) {
-            const check::Row named(row.name + std::string(", fallback ") + check::show(fallback));
+            INFO(row.name);
+            CAPTURE(fallback);
             CHECK_EQ(StrToIntDef(row.text, fallback), fallback);
         }
     }
@@ -187,9 +189,9 @@ TEST_CASE("StrToIntDef returns the fallback unchanged")
         {{"-32001", u"-32001", -32001}, 0},
         {{"zero", u"0", 0}, 17},
     };
-    for (const auto &[row, fallback] : valid) {
-        const check::Row named(row.name);
-        CHECK_EQ(StrToIntDef(row.text, fallback), row.expected);
+    for (const auto &entry : valid) {
+        INFO(entry.row.name);
+        CHECK_EQ(StrToIntDef(entry.row.text, entry.fallback), entry.row.expected);
     }
 }
 
@@ -207,7 +209,7 @@ TEST_CASE("IntToStr")
         {"min", Int32Min, u"-2147483648"},
     };
     for (const auto &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         CHECK_EQ(IntToStr(row.value), row.expected);
     }
 }
@@ -215,7 +217,7 @@ TEST_CASE("IntToStr")
 TEST_CASE("IntToStr and StrToIntDef round trip")
 {
     for (const int32_t value : {0, 1, -1, 9, 10, -32001, 65535, 1000000007, Int32Max, Int32Min, Int32Min + 1}) {
-        const check::Row named(check::show(value));
+        CAPTURE(value);
         const int32_t fallback = ~value; // always differs from value
         CHECK_EQ(StrToIntDef(IntToStr(value), fallback), value);
         CHECK_EQ(StrToIntDef(hexText(value), fallback), value);
@@ -243,7 +245,7 @@ TEST_CASE("UTF-16 and UTF-8")
         {"last character", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
     };
     for (const auto &row : exact) {
-        const check::Row named(row.name);
+        INFO(row.name);
         CHECK_EQ(ToUtf8(row.utf16), row.utf8);
         CHECK_EQ(FromUtf8(row.utf8), row.utf16);
     }
@@ -261,7 +263,7 @@ TEST_CASE("Unpaired surrogates become U+FFFD in UTF-8")
          "\xEF\xBF\xBD\xF0\x90\x80\x80"},
     };
     for (const auto &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         CHECK_EQ(ToUtf8(row.utf16), row.utf8);
     }
 }
@@ -287,12 +289,12 @@ TEST_CASE("Each byte that starts no character becomes one U+FFFD")
         {"good after bad", bad + u"\u20AC", "\xFF\xE2\x82\xAC"},
     };
     for (const auto &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         CHECK_EQ(FromUtf8(row.utf8), row.utf16);
     }
 }
 
 int main(int argc, char **argv)
 {
-    return check::run(argc, argv);
+    return testing::run(argc, argv);
 }
