@@ -1,9 +1,13 @@
-#include "check.h"
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "testing.h"
 
 #include "platform/commandline.h"
 #include "platform/qt/toolkitoptions.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,17 +57,35 @@ Case runs(std::string name, std::vector<std::string> arguments, double scale, in
     return {std::move(name), std::move(arguments), std::nullopt, "", "", scale, pace, displayChosen};
 }
 
+// A scale printed with the fewest digits that read back as it: doctest's
+// six would show 4.000001 as 4.
+struct Scale {
+    double value;
+    bool operator==(const Scale &) const = default;
+
+    friend std::ostream &operator<<(std::ostream &out, Scale scale)
+    {
+        char digits[32];
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(digits, sizeof digits, "%.*g", precision, scale.value);
+            if (std::strtod(digits, nullptr) == scale.value)
+                break;
+        }
+        return out << digits;
+    }
+};
+
 void checkCases(const std::vector<Case> &cases, const TToolkitOptions &toolkitOptions)
 {
     for (const Case &c : cases) {
-        const check::Row named(c.name);
+        INFO(c.name);
         std::vector<std::string> arguments{"if-lesson"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const TCommandLine read = ReadCommandLine(arguments, toolkitOptions);
         CHECK_EQ(read.exitCode, c.exitCode);
         CHECK_EQ(read.output, c.output);
         CHECK_EQ(read.error, c.error);
-        CHECK_EQ(read.scale, c.scale);
+        CHECK_EQ(Scale{read.scale}, Scale{c.scale});
         CHECK_EQ(read.pace, c.pace);
         CHECK_EQ(read.displayChosen, c.displayChosen);
     }
@@ -270,7 +292,7 @@ TEST_CASE("QtToolkitOption")
         {"", false, false, false},
     };
     for (const auto &row : rows) {
-        const check::Row named(check::quoted(row.argument));
+        CAPTURE(row.argument);
         const TToolkitOption option = QtToolkitOption(row.argument);
         CHECK_EQ(option.known, row.known);
         CHECK_EQ(option.takesValue, row.takesValue);
@@ -282,10 +304,11 @@ TEST_CASE("No arguments at all")
 {
     const TCommandLine read = ReadCommandLine({}, QtToolkitOption);
     CHECK(!read.exitCode);
-    CHECK(read.output.empty() && read.error.empty());
+    CHECK(read.output.empty());
+    CHECK(read.error.empty());
 }
 
 int main(int argc, char **argv)
 {
-    return check::run(argc, argv);
+    return testing::run(argc, argv);
 }
