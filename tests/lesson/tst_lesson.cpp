@@ -5,8 +5,9 @@
 
 #include "Unit1.h"
 
-#include "check.h"
 #include "lessonrows.h"
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "testing.h"
 
 #include "platform/application.h"
 #include "platform/convert.h"
@@ -19,12 +20,20 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Colours by the lesson's names, so that a failure reads as the window does.
-std::string show(TColor colour)
+namespace doctest {
+template <>
+struct StringMaker<TColor> {
+    static String convert(TColor colour);
+};
+} // namespace doctest
+
+doctest::String doctest::StringMaker<TColor>::convert(TColor colour)
 {
     struct Named {
         TColor colour;
@@ -46,9 +55,6 @@ std::string show(TColor colour)
 
 namespace {
 
-using check::show;
-using ::show;
-
 const String Prompt = u"Введите x: ";
 const String PromptCaption = u"Ввод целого числа";
 const String TwoDigit = u"Двузначное число";
@@ -63,21 +69,20 @@ constexpr int Held = 60000;
 // No wait in this test comes near it unless something hangs.
 constexpr int Deadline = 10000;
 
-// A list the harness can print.
+// A list doctest can print.
 template <class T>
 struct List {
     std::vector<T> items;
     bool operator==(const List &) const = default;
-};
 
-template <class T>
-std::string show(const List<T> &list)
-{
-    std::string text = "[";
-    for (size_t i = 0; i < list.items.size(); ++i)
-        text += (i ? ", " : "") + show(list.items[i]);
-    return text + "]";
-}
+    friend std::ostream &operator<<(std::ostream &out, const List &list)
+    {
+        out << '[';
+        for (size_t i = 0; i < list.items.size(); ++i)
+            out << (i ? ", " : "") << doctest::toString(list.items[i]);
+        return out << ']';
+    }
+};
 
 using Lines = List<String>;
 
@@ -141,25 +146,22 @@ Snapshot snapshot(const TForm1 &form)
     return s;
 }
 
-// Each field that differs is a failure of its own, at the caller's line.
-void compare(const Snapshot &actual, const Snapshot &expected, const char *file, int line)
-{
-#define LESSON_FIELD(field) check::areEqual(actual.field, expected.field, file, line, "window." #field, "expected")
-    LESSON_FIELD(highlighted);
-    LESSON_FIELD(selected);
-    LESSON_FIELD(cell);
-    LESSON_FIELD(cellColour);
-    LESSON_FIELD(screen);
-    LESSON_FIELD(buttons);
-    LESSON_FIELD(nextStep);
-    LESSON_FIELD(automatic);
-    LESSON_FIELD(timerOn);
-    LESSON_FIELD(timerRunning);
-    LESSON_FIELD(rowText);
-#undef LESSON_FIELD
-}
-
-#define CHECK_WINDOW(actual, expected) compare((actual), (expected), __FILE__, __LINE__)
+// Each field that differs is a failure of its own, at the caller's line: the
+// checks are written out where the macro is used.
+#define CHECK_WINDOW(actual, wanted)                                                                  \
+    [](const Snapshot &window, const Snapshot &expected) {                                           \
+        CHECK_EQ(window.highlighted, expected.highlighted);                                           \
+        CHECK_EQ(window.selected, expected.selected);                                                 \
+        CHECK_EQ(window.cell, expected.cell);                                                         \
+        CHECK_EQ(window.cellColour, expected.cellColour);                                             \
+        CHECK_EQ(window.screen, expected.screen);                                                     \
+        CHECK_EQ(window.buttons, expected.buttons);                                                   \
+        CHECK_EQ(window.nextStep, expected.nextStep);                                                 \
+        CHECK_EQ(window.automatic, expected.automatic);                                               \
+        CHECK_EQ(window.timerOn, expected.timerOn);                                                   \
+        CHECK_EQ(window.timerRunning, expected.timerRunning);                                         \
+        CHECK_EQ(window.rowText, expected.rowText);                                                   \
+    }((actual), (wanted))
 
 const char *const HandButtons = "Next Stop Pause";
 const char *const AutoButtons = "Stop Pause";
@@ -494,7 +496,7 @@ TEST_CASE("the enabled buttons in each situation")
         {"Auto after a hand run", {"start", "next", "stop", "auto"}, {u"ok:7"}, AutoButtons, true, true},
     };
     for (const Row &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.hold();
         lesson.prompts.script(row.answers);
@@ -519,7 +521,7 @@ TEST_CASE("a disabled button does nothing")
         {{"auto"}, "Start"},   {{"auto"}, "Next"},    {{"auto"}, "Auto"},
     };
     for (const Row &row : rows) {
-        const check::Row named(joined(row.actions) + ", then " + row.button);
+        INFO(joined(row.actions), ", then ", row.button);
         Lesson lesson;
         lesson.hold();
         CHECK_EQ(lesson.perform(row.actions), "");
@@ -570,7 +572,7 @@ TEST_CASE("a run by hand, statement by statement")
 {
     for (const RunRow &row : RunRows) {
         for (const Action key : {Action::Ok, Action::Enter}) {
-            const check::Row named(std::string(row.name) + (key == Action::Ok ? ", OK" : ", Enter"));
+            INFO(row.name, ", ", key == Action::Ok ? "OK" : "Enter");
             Lesson lesson;
             lesson.prompts.answers.push_back({row.typed, key});
             const std::vector<Snapshot> steps = runSteps(row.typed, row.cell, row.twoDigit, false);
@@ -591,7 +593,7 @@ TEST_CASE("a run by hand, statement by statement")
             CHECK_WINDOW(snapshot(lesson.form), steps[1]);
 
             for (size_t step = 2; step < steps.size(); ++step) {
-                const check::Row after("Next " + std::to_string(step));
+                INFO("Next ", step);
                 lesson.form.bbNext->click();
                 CHECK_WINDOW(snapshot(lesson.form), steps[step]);
             }
@@ -665,7 +667,7 @@ TEST_CASE("typed entries")
         {u"\uFF14\uFF12", false, 0},
     };
     for (const Row &row : rows) {
-        const check::Row named("typed " + check::show(row.typed));
+        INFO("typed ", row.typed);
         Lesson lesson;
         lesson.prompts.ok(row.typed);
         if (!row.accepted)
@@ -720,7 +722,7 @@ TEST_CASE("the prompt comes back until a number is given")
         {"Enter answers", {u"enter:y1", u"enter:99"}, {u"", u"y1"}, u"99", 99},
     };
     for (const Row &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.prompts.script(row.answers);
         lesson.form.bbStart->click();
@@ -734,7 +736,7 @@ TEST_CASE("the prompt comes back until a number is given")
         for (const std::u16string_view shown : row.shown) {
             if (i >= seen.size())
                 break;
-            const check::Row prompt("prompt " + std::to_string(i + 1));
+            INFO("prompt ", i + 1);
             CHECK_EQ(seen[i].caption, PromptCaption);
             CHECK_EQ(seen[i].prompt, Prompt);
             CHECK_EQ(seen[i].text, shown);
@@ -783,7 +785,7 @@ TEST_CASE("every run's first prompt is empty")
         {"after an automatic run", {"auto", "tick", "tick", "tick", "tick"}, {u"ok:5"}},
     };
     for (const Row &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.hold();
         lesson.prompts.script(row.answers);
@@ -822,7 +824,7 @@ TEST_CASE("an automatic run, tick by tick")
         {"-10 after the close box", {u"close", u"ok:-10"}, u"-10", u"-10", false},
     };
     for (const Row &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.prompts.script(row.answers);
         lesson.pace();
@@ -838,7 +840,7 @@ TEST_CASE("an automatic run, tick by tick")
         CHECK_EQ(List<int>{lesson.ticks}, states);
         CHECK_EQ(lesson.afterTick.size(), size_t(4));
         for (size_t i = 0; i < lesson.afterTick.size() && i + 1 < steps.size(); ++i) {
-            const check::Row after("tick " + std::to_string(i + 1));
+            INFO("tick ", i + 1);
             CHECK_WINDOW(lesson.afterTick[i], steps[i + 1]);
         }
         // While the prompt is open the timer is off: no tick can come.
@@ -893,7 +895,7 @@ TEST_CASE("each statement re-arms the timer in automatic mode only")
     };
     for (const bool automatic : {true, false}) {
         for (const Row &row : rows) {
-            const check::Row named(std::string(row.name) + (automatic ? ", Auto" : ", by hand"));
+            INFO(row.name, ", ", automatic ? "Auto" : "by hand");
             Lesson lesson;
             lesson.hold();
             if (row.step == 1)
@@ -917,7 +919,7 @@ TEST_CASE("a state the engine does not know changes nothing")
 {
     for (const int32_t step : {-1, 3, 69, 71, 1000, INT32_MIN, INT32_MAX}) {
         for (const bool automatic : {false, true}) {
-            const check::Row named(std::to_string(step) + (automatic ? ", Auto" : ", by hand"));
+            INFO(step, ", ", automatic ? "Auto" : "by hand");
             Lesson lesson;
             lesson.prompts.ok(u"42");
             CHECK_EQ(lesson.perform({"start", "next", "next"}), "");
@@ -952,7 +954,7 @@ const PauseRow PauseRows[] = {
 TEST_CASE("Pause in a hand run goes on automatically")
 {
     for (const PauseRow &row : PauseRows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.runByHand(row.steps);
         lesson.pace();
@@ -976,7 +978,7 @@ TEST_CASE("Pause in a hand run goes on automatically")
 TEST_CASE("Pause twice in a hand run cancels the tick")
 {
     for (const PauseRow &row : PauseRows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.runByHand(row.steps);
         lesson.pace();
@@ -1002,7 +1004,7 @@ TEST_CASE("Pause twice in a hand run cancels the tick")
 TEST_CASE("Pause in an automatic run, both ways")
 {
     for (const PauseRow &row : PauseRows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.prompts.ok(u"42");
         lesson.hold();
@@ -1073,7 +1075,7 @@ TEST_CASE("Stop from each situation")
         {"Auto, paused", {"auto", "tick", "pause"}, {u"ok:42"}, {read}},
     };
     for (const Row &row : rows) {
-        const check::Row named(row.name);
+        INFO(row.name);
         Lesson lesson;
         lesson.hold();
         lesson.prompts.script(row.answers);
@@ -1102,5 +1104,5 @@ TEST_CASE("Stop from each situation")
 int main(int argc, char **argv)
 {
     TApplication application(argc, argv);
-    return check::run(argc, argv);
+    return testing::run(argc, argv);
 }
