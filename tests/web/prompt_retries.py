@@ -1,0 +1,105 @@
+"""The prompt for x comes back at once until a number is accepted: after
+text that is no integer, nothing, -32001, a number too big for 32 bits, a
+number with a blank after it, Cancel, Esc and the close box. It comes back
+with the last text OK'd, all of it selected (Ctrl+C copies it, typing
+replaces it), while the program still waits on row 5. Then $1F is taken as
+31: the cell shows the number, the screen the text as typed. The next run's
+first prompt is empty again.
+    prompt_retries.py path/to/if-lesson.html"""
+
+import sys
+
+from selenium.webdriver.common.keys import Keys
+
+import browser
+from browser import Failure
+
+MARK = "(the clipboard before Ctrl+C)"
+
+# What the learner types over the offered text, how the prompt is answered,
+# and the text it comes back with.
+RETRIES = [
+    ("abc", "Enter", "abc"),
+    ("", "Enter", ""),
+    ("-32001", "Enter", "-32001"),
+    ("2147483648", "Enter", "2147483648"),
+    ("42 ", "Enter", "42 "),
+    # Not OK'd: the prompt offers the last text that was.
+    ("7", "Cancel", "42 "),
+    ("8", "Esc", "42 "),
+    ("9", "close box", "42 "),
+]
+
+
+def answer(lesson, how):
+    if how == "Enter":
+        lesson.keys(Keys.ENTER)
+    elif how == "Esc":
+        lesson.keys(Keys.ESCAPE)
+    else:
+        prompt = lesson.state().dialog
+        lesson.click(prompt.find("button", "Cancel" if how == "Cancel" else "Close"))
+
+
+def offered(lesson, checks, what, text):
+    """The prompt is open again with `text`, all of it selected, and the
+    program still on row 5 with x not yet written."""
+    state = lesson.wait_prompt()
+    box = state.dialog.find("textbox")
+    checks.equal(state.dialog.name, browser.PROMPT_TITLE, f"{what}: the prompt is open")
+    checks.equal(box.value, text, f"{what}: the text offered")
+    checks.that(box.focused, f"{what}: the text box has the keyboard focus")
+    if text:
+        lesson.set_clipboard(MARK)
+        lesson.keys((Keys.CONTROL, "c"))
+        checks.equal(lesson.clipboard(), text, f"{what}: Ctrl+C copies the selection")
+    checks.equal(tuple(b for b, _ in lesson.rows_look()), tuple("yellow" if i == 4 else "white" for i in range(10)),
+                 f"{what}: row 5 is still highlighted")
+    checks.equal(lesson.cell_look(), "idle", f"{what}: x is not written")
+
+
+def retries(lesson, checks):
+    with checks.case("every wrong answer brings the prompt back"):
+        lesson.open()
+        lesson.allow_clipboard()
+        lesson.press("Start")
+        lesson.wait(lambda s: s.row == 4, "row 4")
+        lesson.start_clock()
+        lesson.press("Next")
+        offered(lesson, checks, "the first prompt", "")
+        for typed, how, back in RETRIES:
+            what = f"{typed!r} and {how}"
+            closings = lesson.prompt_closings()
+            # Typing replaces all that was offered; Backspace takes it away.
+            lesson.type(typed or Keys.BACKSPACE)
+            state = lesson.wait(lambda s: s.dialog and s.dialog.find("textbox").value == typed,
+                                f"the prompt holding {typed!r} alone")
+            answer(lesson, how)
+            lesson.wait(lambda s: lesson.prompt_closings() > closings, f"the prompt closing after {what}")
+            offered(lesson, checks, f"after {what}", back)
+
+        lesson.type("$1F")
+        lesson.keys(Keys.ENTER)
+        state = lesson.wait_prompt_closed()
+        checks.equal(state.cell, "31", "$1F is taken: the cell shows 31")
+        checks.equal(state.screen, "Введите x: $1F", "the screen shows the text as typed")
+        checks.equal(state.row, 5, "the program is on row 5")
+        checks.equal(lesson.cell_look(), "yellow", "x is written")
+        checks.equal([(e["row"], e["prompt"]) for e in lesson.clock()][-1], (5, False),
+                     "the program did not go on while the prompt was open")
+
+        lesson.press("Stop")
+        lesson.wait(lambda s: s.enabled == browser.AT_REST, "the lesson at rest")
+        lesson.press("Start")
+        lesson.wait(lambda s: s.row == 4, "row 4")
+        lesson.press("Next")
+        offered(lesson, checks, "the next run's first prompt", "")
+        lesson.type(" 05")
+        lesson.keys(Keys.ENTER)
+        state = lesson.wait_prompt_closed()
+        checks.equal((state.cell, state.screen), ("5", "Введите x:  05"),
+                     "' 05' is taken: the cell shows 5, the screen the text")
+
+
+if __name__ == "__main__":
+    sys.exit(browser.run([retries]))
