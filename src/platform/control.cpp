@@ -1,6 +1,5 @@
 #include "platform/control.h"
 
-#include "platform/form.h"
 #include "platform/label.h"
 #include "platform/native.h"
 
@@ -30,12 +29,12 @@ void TControl::attach(std::unique_ptr<TNativeControl> native)
     m_native->boundsChanged(m_bounds);
 }
 
-TForm *TControl::form()
+TControl *TControl::topControl()
 {
     TControl *top = this;
     while (top->m_parent)
         top = top->m_parent;
-    return dynamic_cast<TForm *>(top);
+    return top;
 }
 
 void TControl::setBounds(int left, int top, int width, int height)
@@ -110,10 +109,8 @@ void TControl::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
-    if (!enabled && m_native && m_native->focusWithin()) {
-        if (TForm *window = form())
-            window->focusWindow();
-    }
+    if (!enabled && m_native && m_native->focusWithin())
+        topControl()->reclaimFocus();
     m_enabled = enabled;
     if (m_native)
         m_native->enabledChanged();

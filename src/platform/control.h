@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-class TForm;
 class TNativeControl;
 
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
@@ -64,8 +63,8 @@ public:
 
     TControl *parent() const { return m_parent; }
     const std::vector<TControl *> &controls() const { return m_children; }
-    // The window the control stands in.
-    TForm *form();
+    // The control at the top of the parent chain: the window, once there is one.
+    TControl *topControl();
 
     // Bounds in the parent's coordinates.
     void setBounds(int left, int top, int width, int height);
@@ -136,6 +135,9 @@ protected:
     void attach(std::unique_ptr<TNativeControl> native);
     void appearanceChanged();
     void requestParentRealign();
+    // A control inside gives up the focus on being disabled: the top control
+    // decides where it goes. One that is no window has nowhere to keep it.
+    virtual void reclaimFocus() {}
 
 private:
     friend class TLabel;

@@ -18,6 +18,11 @@ TForm::~TForm()
     destroyComponents();
 }
 
+TForm *FormOf(TControl &control)
+{
+    return dynamic_cast<TForm *>(control.topControl());
+}
+
 TNativeForm *TForm::nativeForm() const
 {
     return static_cast<TNativeForm *>(native());

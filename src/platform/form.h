@@ -36,9 +36,17 @@ public:
 
     String text() const override { return m_caption; }
 
+protected:
+    // A control inside was disabled while it had the focus: the window keeps
+    // it, so the next Tab starts again from the first control.
+    void reclaimFocus() override { focusWindow(); }
+
 private:
     TNativeForm *nativeForm() const;
 
     String m_caption;
     String m_icon;
 };
+
+// The window `control` stands in, if any.
+TForm *FormOf(TControl &control);

@@ -42,7 +42,7 @@ void TMemo::add(const String &line)
 {
     m_lines.push_back(line);
     nativeMemo()->lineAdded();
-    if (TForm *window = form(); window && m_live)
+    if (TForm *window = FormOf(*this); window && m_live)
         window->announce(line);
 }
 
