@@ -1,6 +1,8 @@
 #include "platform/qt/accessible.h"
 
-#include "platform/qt/control.h"
+#include "platform/qt/widget.h"
+
+#include <QWidget>
 
 // ------------------------------------------------------ ControlAccessible
 
@@ -20,19 +22,16 @@ void NotifyTextChanged(QWidget *widget, const QString &before, const QString &af
     QAccessible::updateAccessibility(&notice);
 }
 
-ControlAccessible::ControlAccessible(QtControlWidget *widget, QAccessible::Role role, const QString &name)
-    : QAccessibleWidget(widget, role, name)
+// The control outlives its widget, which it destroys itself.
+ControlAccessible::ControlAccessible(QWidget *widget, QAccessible::Role role, const QString &name)
+    : QAccessibleWidget(widget, role, name), m_control(QtControlOf(widget))
 {
+    Q_ASSERT(m_control);
 }
 
-TControl *ControlAccessible::control() const
+bool ControlAccessible::readsOwnWidget() const
 {
-    return &static_cast<QtControlWidget *>(widget())->control();
-}
-
-QtControlWidget *ControlAccessible::controlWidget() const
-{
-    return static_cast<QtControlWidget *>(widget());
+    return QtAccessibleWidget(m_control) == widget();
 }
 
 // The toolkit drops the interface only once the widget underneath is being
@@ -78,7 +77,7 @@ QString ControlAccessible::text(QAccessible::Text t) const
     case QAccessible::Name:
         // A control that hands its reading to a toolkit widget inside leaves
         // the name to that widget.
-        if (const TControl *label = control()->label(); label && controlWidget()->accessibleWidget() == widget())
+        if (const TControl *label = control()->label(); label && readsOwnWidget())
             return ToQString(label->text());
         break;
     case QAccessible::Description:
@@ -95,7 +94,7 @@ ControlAccessible::relations(QAccessible::Relation match) const
     auto found = QAccessibleWidget::relations(match);
     if (!isValid())
         return found;
-    if ((match & QAccessible::Label) && controlWidget()->accessibleWidget() == widget()) {
+    if ((match & QAccessible::Label) && readsOwnWidget()) {
         if (TControl *label = control()->label())
             found.append({QAccessible::queryAccessibleInterface(QtWidget(label)), QAccessible::Label});
     }

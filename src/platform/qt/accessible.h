@@ -6,8 +6,6 @@
 
 #include "platform/control.h"
 
-class QtControlWidget;
-
 #include <QAccessibleWidget>
 
 // Role, description, label relation and selected state as the control carries
@@ -15,11 +13,11 @@ class QtControlWidget;
 // children.
 class ControlAccessible : public QAccessibleWidget {
 public:
-    explicit ControlAccessible(QtControlWidget *widget, QAccessible::Role role = QAccessible::Client,
+    // `widget` is the one a control of the layer is drawn in.
+    explicit ControlAccessible(QWidget *widget, QAccessible::Role role = QAccessible::Client,
                                const QString &name = {});
 
-    TControl *control() const;
-    QtControlWidget *controlWidget() const;
+    TControl *control() const { return m_control; }
 
     bool isValid() const override;
     QAccessible::Role role() const override;
@@ -34,6 +32,11 @@ public:
 
 private:
     QList<QWidget *> children() const;
+    // Whether the screen reader knows the control by this widget, not by a
+    // toolkit widget inside it.
+    bool readsOwnWidget() const;
+
+    TControl *m_control;
 };
 
 // A control that shows a caption, read as static text named by it; named by a

@@ -139,6 +139,12 @@ QWidget *QtFocusWidget(const TControl *control)
     return widget ? widget->focusTarget() : nullptr;
 }
 
+QWidget *QtAccessibleWidget(const TControl *control)
+{
+    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
+    return widget ? widget->accessibleWidget() : nullptr;
+}
+
 TControl *QtControlOf(const QWidget *widget)
 {
     auto *own = dynamic_cast<const QtControlWidget *>(widget);

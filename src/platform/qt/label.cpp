@@ -21,8 +21,8 @@ public:
             return found;
         auto *label = static_cast<TLabel *>(control());
         if ((match & QAccessible::Labelled) && label->focusControl()) {
-            auto *named = static_cast<QtControlWidget *>(QtWidget(label->focusControl()));
-            found.append({QAccessible::queryAccessibleInterface(named->accessibleWidget()), QAccessible::Labelled});
+            QWidget *named = QtAccessibleWidget(label->focusControl());
+            found.append({QAccessible::queryAccessibleInterface(named), QAccessible::Labelled});
         }
         return found;
     }

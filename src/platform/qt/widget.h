@@ -37,6 +37,9 @@ QWidget *QtWidget(const TControl *control);
 // The widget that takes the keyboard focus for a control: a toolkit button
 // or text box inside it, or none.
 QWidget *QtFocusWidget(const TControl *control);
+// The widget a screen reader knows a control by: its own, or a toolkit
+// widget inside it that does the reading.
+QWidget *QtAccessibleWidget(const TControl *control);
 // The control drawn in `widget`, if it is one of the layer's.
 TControl *QtControlOf(const QWidget *widget);
 QPlainTextEdit *QtEditor(const TMemo *memo);
