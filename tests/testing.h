@@ -79,7 +79,12 @@ struct ChosenCounter : doctest::IReporter {
 // mistyped filter does not pass.
 inline int run(int argc, char **argv)
 {
-    doctest::Context context(argc, argv);
+    doctest::Context context;
+#ifdef __EMSCRIPTEN__
+    // A page or a pipe from node shows no colours, only their codes.
+    context.setOption("no-colors", true);
+#endif
+    context.applyCommandLine(argc, argv);
     casesChosen() = 0;
     const int status = context.run();
     if (context.shouldExit() || status != 0)
