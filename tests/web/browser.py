@@ -120,26 +120,9 @@ class Checks:
         self.current = ""
 
     def case(self, name):
-        checks = self
-
-        class Case:
-            def __enter__(self):
-                checks.current = name
-                print(f"--- {name}", flush=True)
-
-            def __exit__(self, kind, error, trace):
-                if kind is None:
-                    return False
-                if not issubclass(kind, Exception):
-                    return False
-                self_failed = isinstance(error, Failure)
-                checks.failed += 1
-                print(f"FAIL: {name}: {error}" if self_failed else f"FAIL: {name}: unexpected {kind.__name__}: {error}")
-                if not self_failed:
-                    traceback.print_tb(trace)
-                return True
-
-        return Case()
+        """A context for one case: a Failure or an error inside it is counted
+        and reported, and the next case runs."""
+        return _Case(self, name)
 
     def that(self, holds, what, fault=None):
         """`fault` names a fault of the page known to make this fail: it is
@@ -169,6 +152,26 @@ class Checks:
     def done(self):
         print(f"{self.passed} checks held, {self.failed} failed", flush=True)
         return 1 if self.failed else 0
+
+
+class _Case:
+    def __init__(self, checks, name):
+        self.checks, self.name = checks, name
+
+    def __enter__(self):
+        self.checks.current = self.name
+        print(f"--- {self.name}", flush=True)
+
+    def __exit__(self, kind, error, trace):
+        if kind is None or not issubclass(kind, Exception):
+            return False
+        self.checks.failed += 1
+        if isinstance(error, Failure):
+            print(f"FAIL: {self.name}: {error}", flush=True)
+        else:
+            print(f"FAIL: {self.name}: unexpected {kind.__name__}: {error}", flush=True)
+            traceback.print_tb(trace)
+        return True
 
 
 def page_argument():

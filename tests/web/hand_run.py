@@ -8,7 +8,7 @@ starts afresh.
 import sys
 
 import browser
-from browser import AT_REST, BY_HAND, THE_END, Failure
+from browser import AT_REST, BY_HAND, THE_END
 
 BLACK = ("black",) * 10
 
@@ -28,8 +28,8 @@ def statements(number):
 
 
 def expect(lesson, checks, when, row, cell, colour, screen, enabled, inks):
-    state = lesson.wait(lambda s: s.row == row and s.enabled == enabled and s.screen == screen,
-                        f"row {row} with {screen!r} on the screen and {enabled} enabled")
+    state = lesson.wait(lambda s: s.dialog is None and s.row == row and s.enabled == enabled,
+                        f"row {row} with {', '.join(enabled)} enabled")
     checks.equal(state.row, row, f"{when}: the selected row")
     checks.equal(state.cell, cell, f"{when}: the cell shows")
     checks.equal(state.screen, screen, f"{when}: the screen")

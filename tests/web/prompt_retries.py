@@ -12,7 +12,6 @@ import sys
 from selenium.webdriver.common.keys import Keys
 
 import browser
-from browser import Failure
 
 MARK = "(the clipboard before Ctrl+C)"
 
