@@ -27,6 +27,7 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 # A temporary folder (WIN_TMP) and the cleanup of everything started here.
 . "$root/tests/windows/lib.sh"
 work="$WIN_TMP"
+. "$root/bench/table.sh"
 
 # The first-frame driver watches the X server from this side: a Linux
 # program, built here with the host's compiler.
@@ -73,11 +74,6 @@ for _ in $(seq "$runs"); do
     probe bare "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
 done
 
-# median NAME FIELD: median of FIELD=value over the runs of NAME
-median() {
-    grep "^$1 " "$work/startup" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
-        awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
 for who in lesson bare; do
     for field in first_frame_ms mapped_ms cpu_ms vmhwm_kb; do
         printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
@@ -105,12 +101,8 @@ pace() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$work/pace-$1"; }
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- the table -------------------------------------------------------------
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v !~ /^[0-9.]+$/) ? "?" : (v + 0 <= limit + 0) ? "met" : "MISSED"}'; }
-mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
 
-row() { printf '%-50s %10s %10s %8s  %s\n' "$@"; }
 echo
 echo "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null) ($(nproc) cores, load average $load_before at start, $load_after at end)"
 echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."

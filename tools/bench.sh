@@ -10,6 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 "$here/setup.sh" libx11-dev libbenchmark-dev orca
+. "$root/bench/table.sh"
 
 build="$root/build-bench"
 runs="${BENCH_RUNS:-15}"
@@ -77,11 +78,6 @@ dbus-run-session -- "$root/bench/with-screen-reader.sh" bash -c '
         probe bare-sr --pixel 453,270=efefef --pixel 5,5=efefef -- "$bench/bench-bare-window"
     done' 2>"$work/screen-reader.log" || echo "no screen reader run: $(tail -n1 "$work/screen-reader.log")" >&2
 
-# median NAME FIELD: median of FIELD=value over the runs of NAME
-median() {
-    grep "^$1 " "$work/startup" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
-        awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
 for who in lesson bare label lesson-sr bare-sr; do
     for field in first_frame_ms mapped_ms cpu_ms vmhwm_kb; do
         printf -v "${who//-/_}_${field}" '%s' "$(median "$who" "$field")"
@@ -105,13 +101,9 @@ pace() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$work/pace-$1"; }
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- the table -------------------------------------------------------------
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v !~ /^[0-9.]+$/) ? "?" : (v + 0 <= limit + 0) ? "met" : "MISSED"}'; }
-mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
 memory_ratio="$(ratio "$lesson_vmhwm_kb" "$bare_vmhwm_kb")"
 
-row() { printf '%-50s %10s %10s %8s  %s\n' "$@"; }
 echo
 echo "if-lesson benchmarks ($(nproc) cores, load average $load_before at start, $load_after at end)"
 echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
