@@ -1,0 +1,183 @@
+// What each step of the lesson costs in a browser, in the page's shown
+// window, through the layer's own interface. Built with the web backend as a
+// page of its own; tools/bench-web.sh opens it in headless Chromium.
+//
+//   bench-page-step-work.html?--iterations&N
+//
+// Each run of an operation is timed on its own with performance.now(), in a
+// timer's tick as an automatic run's steps are: before it the window is
+// brought to the state the operation expects, the page's queue is emptied and
+// the browser's layout brought up to date, so the figure is the operation and
+// nothing else. "handler" is the operation in
+// WebAssembly with its calls into the page; "+layout" adds the style and
+// layout the browser then owes for what it changed, forced by asking for a
+// box's size as the next frame would. Painting is the compositor's and is not
+// on this clock.
+//
+// The step that reads x opens the real prompt; it is answered as soon as it
+// is shown and has the focus, through its elements, and its figure includes
+// the browser's reporting the dialog closed, a task of its own.
+//
+// Each operation runs N times (200 unless given; 40 for the prompt, N / 20
+// for building a window).
+//
+// Prints the clock's resolution (5 us only when the page is served
+// cross-origin isolated, 100 us otherwise), then one line per operation:
+// NAME median_us=... worst_us=... mean_us=... runs=..., then how many prompts
+// opened against how many were expected; the exit status is 1 unless they
+// agree and none opened with no answer ready.
+
+#include "figures.h"
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Deadline = 10000;
+
+void settle()
+{
+    TApplication::processMessages();
+}
+
+// Style and layout of the whole page, now.
+void layout()
+{
+    EM_ASM({ void document.body.offsetHeight; });
+}
+
+struct Samples {
+    std::vector<double> handler, withLayout;
+};
+
+// Each timed run is a tick of a timer of its own, as a step of an automatic
+// run is: the page says what one event changed to a screen reader as one
+// text, and only a new event starts a fresh one, so runs outside any event
+// would pile all their announcements into one ever longer text.
+Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
+                const std::function<void()> &operation)
+{
+    Samples samples;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        settle();
+        layout();
+        bool ran = false;
+        ticker.OnTimer = [&](TObject *) {
+            ticker.setEnabled(false);
+            const double start = emscripten_get_now();
+            operation();
+            const double handled = emscripten_get_now();
+            layout();
+            const double laidOut = emscripten_get_now();
+            samples.handler.push_back((handled - start) * 1000);
+            samples.withLayout.push_back((laidOut - start) * 1000);
+            ran = true;
+        };
+        ticker.setEnabled(true);
+        if (!TApplication::processMessagesUntil([&] { return ran; }, Deadline)) {
+            std::fprintf(stderr, "bench-page-step-work: the timer did not tick\n");
+            std::exit(1);
+        }
+        settle();
+    }
+    ticker.OnTimer = nullptr;
+    return samples;
+}
+
+void print(const std::string &name, const std::vector<double> &us)
+{
+    double total = 0;
+    for (const double v : us)
+        total += v;
+    std::printf("%s median_us=%.0f worst_us=%.0f mean_us=%.0f runs=%zu\n", name.c_str(), median(us),
+                us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()), us.empty() ? 0.0 : total / double(us.size()),
+                us.size());
+    std::fflush(stdout);
+}
+
+void print(const std::string &name, const Samples &samples)
+{
+    print(name, samples.handler);
+    print(name + "+layout", samples.withLayout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int iterations = 200;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--iterations") == 0)
+            iterations = std::max(1, std::atoi(argv[++i]));
+    const int few = std::max(1, iterations / 5);
+    const int builds = std::max(1, iterations / 20);
+
+    std::printf("clock_us=%d\n", EM_ASM_INT({ return self.crossOriginIsolated ? 5 : 100; }));
+
+    TApplication application(argc, argv);
+    TTimer ticker(nullptr);
+    ticker.setInterval(1);
+
+    int prompts = 0, unanswered = 0;
+    String answer;
+    SetPromptWatcher([&](TPromptAccess &prompt) {
+        ++prompts;
+        // A prompt nobody expected still gets a number, or it would ask again.
+        if (answer.empty())
+            ++unanswered;
+        prompt.selectAll();
+        prompt.type(answer.empty() ? String(u"1") : answer);
+        prompt.answer(TPromptAccess::Action::Ok);
+    });
+
+    // Taking a window down is not timed, as in the other builds' figures.
+    std::unique_ptr<TForm1> built;
+    print("build", measure(ticker, builds, [&] { built.reset(); }, [&] { built = std::make_unique<TForm1>(); }));
+    print("build+show", measure(ticker, builds, [&] { built.reset(); }, [&] {
+              built = std::make_unique<TForm1>();
+              built->show();
+          }));
+    built.reset();
+
+    TForm1 form;
+    form.show();
+    if (!TApplication::processMessagesUntil([&] { return form.shown(); }, Deadline)) {
+        std::fprintf(stderr, "bench-page-step-work: the window was not shown\n");
+        return 1;
+    }
+    settle();
+
+    for (const int step : {0, 1, 2, 10, 20, 70}) {
+        const bool asks = step == 1;
+        answer = asks ? String(u"42") : String();
+        print("step" + std::to_string(step),
+              measure(ticker, asks ? few : iterations, [&form, step] { reachState(form, step); },
+                      [&form] { form.ExecuteStep(); }));
+    }
+    answer.clear();
+    int line = 4;
+    print("highlight", measure(ticker, iterations, [&line] { line = line == 4 ? 6 : 4; },
+                               [&form, &line] { form.HighlightLine(line); }));
+    SetPromptWatcher(nullptr);
+    form.close();
+    settle();
+    std::printf("prompts=%d expected_prompts=%d unanswered_prompts=%d\n", prompts, few, unanswered);
+    std::fflush(stdout);
+    // What main returns once the page has waited goes nowhere; exit() reaches
+    // the page's onExit.
+    std::exit(unanswered || prompts != few ? 1 : 0);
+}

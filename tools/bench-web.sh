@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The page's benchmarks, beside tools/bench.sh's and tools/bench-windows.sh's:
+# builds the page and its step benchmark in build-bench-web/ (or the folder
+# given; Release) and prints one table in the same style, measured in Debian's
+# headless Chromium: the size of the one file, its start against a page with
+# one line of text, what each step costs, how closely an automatic run keeps
+# its pace, and whether a thousand runs leave the page as they found it.
+# Figures, not tests: nothing here passes or fails. Every time is taken inside
+# the page with performance.now(); on a shared machine read the medians and
+# ratios rather than the absolute times.
+#
+#   BENCH_RUNS=N  start-up runs per page (default 15, at least 10)
+#   BENCH_SOAK=N  runs by hand for the memory rows (default 1000)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+cd "$root"
+"$here/setup.sh"
+. "$root/bench/table.sh"
+
+build="${1:-build-bench-web}"
+runs="${BENCH_RUNS:-15}"
+[ "$runs" -ge 10 ] || runs=10
+soak="${BENCH_SOAK:-1000}"
+pace_runs=8 # four ticks a run
+began=$(date +%s)
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Chromium is driven with Debian's Selenium, which the first python3 here
+# may not have.
+python=""
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import selenium' 2>/dev/null; then
+        python="$candidate"
+        break
+    fi
+done
+[ -n "$python" ] || { echo "no Python with Selenium (package python3-selenium)" >&2; exit 1; }
+figures=("$python" "$root/bench/web/figures.py")
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# As tools/build-web.sh builds it, with the benchmark page and without the
+# tests, which no figure needs.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
+if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DIFLESSON_BACKEND=web \
+        -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON -DBUILD_TESTING=OFF &&
+    cmake --build "$build" --parallel "$(nproc)" --target if-lesson web-zip bench-page-step-work; } \
+    >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+fi
+build="$(cd "$build" && pwd)"
+built=$(date +%s)
+page="$build/if-lesson.html"
+version=$(sed -n 's/^project(if-lesson VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip="$build/if-lesson-$version-web.zip"
+
+# --- size ------------------------------------------------------------------
+raw_bytes=$(stat -c %s "$page")
+gzip_bytes=$(gzip -9 -c "$page" | wc -c)
+zip_bytes=$(stat -c %s "$zip")
+kb() { awk -v b="$1" 'BEGIN {printf "%.1f", b / 1000}'; }
+
+# --- start-up --------------------------------------------------------------
+# The yardstick: a page with one line of text, the lesson's title.
+cat >"$work/baseline.html" <<'EOF'
+<!DOCTYPE html>
+<html lang="ru">
+<head><meta charset="utf-8"><title>Условный оператор</title></head>
+<body><p>Условный оператор. Двузначное ли число?</p></body>
+</html>
+EOF
+"${figures[@]}" start "$page" "$work/baseline.html" --runs "$runs" >"$work/startup"
+for who in lesson bare; do
+    for field in first_frame_ms shown_ms first_paint_ms dom_loaded_ms load_ms wasm_start_ms wasm_ready_ms; do
+        printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
+    done
+done
+
+# --- work per step ---------------------------------------------------------
+"${figures[@]}" steps "$build/bench/bench-page-step-work.html" >"$work/work" ||
+    { cat "$work/work" >&2; exit 1; }
+work_us() { # operation, field: that figure of the operation, in microseconds
+    awk -v want="$1" -v field="$2" '$1 == want {for (i = 2; i <= NF; ++i) if (sub("^" field "=", "", $i))
+        {print $i; found = 1}} END {if (!found) print "?"}' "$work/work"
+}
+clock_us="$(sed -n 's/^clock_us=//p' "$work/work")"
+
+# --- pace ------------------------------------------------------------------
+for interval in 1000 400; do
+    "${figures[@]}" pace "$page" --runs "$pace_runs" --pace "$interval" >"$work/pace-$interval"
+done
+pace() { sed -n "s/^$2$1 .*$3=\([^ ]*\).*/\1/p" "$work/pace-$1"; } # interval, ticks or steps, field
+
+# --- memory ----------------------------------------------------------------
+"${figures[@]}" memory "$page" --runs "$soak" >"$work/memory"
+memory() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" "$work/memory"; }
+
+load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- the table -------------------------------------------------------------
+start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
+echo
+echo "if-lesson in $(chromium --version 2>/dev/null | head -n1), headless ($(nproc) cores, load average $load_before at start, $load_after at end)"
+echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
+echo
+row "Size: if-lesson.html, KB (1000 bytes)" "raw" "gzip -9" "" "target gzip <= 150"
+row "  the page, one file" "$(kb "$raw_bytes")" "$(kb "$gzip_bytes")" "" "$(verdict "$(kb "$gzip_bytes")" 150)"
+row "  if-lesson-$version-web.zip" "$(kb "$zip_bytes")" ""
+echo
+row "Start-up: navigation to first frame, file://" "if-lesson" "one line" "ratio" "target <= 1.25"
+row "  first frame, lesson ready, ms ($runs runs each)" "$lesson_first_frame_ms" "$bare_first_frame_ms" \
+    "$start_ratio" "$(verdict "$start_ratio" 1.25)"
+row "  shown with the focus on the tabs, ms" "$lesson_shown_ms" "$bare_shown_ms" \
+    "$(ratio "$lesson_shown_ms" "$bare_shown_ms")"
+row "  first contentful paint, the browser's, ms" "$lesson_first_paint_ms" "$bare_first_paint_ms" \
+    "$(ratio "$lesson_first_paint_ms" "$bare_first_paint_ms")"
+row "  DOMContentLoaded handled, ms" "$lesson_dom_loaded_ms" "$bare_dom_loaded_ms" \
+    "$(ratio "$lesson_dom_loaded_ms" "$bare_dom_loaded_ms")"
+row "  load event handled, ms" "$lesson_load_ms" "$bare_load_ms" "$(ratio "$lesson_load_ms" "$bare_load_ms")"
+row "  WebAssembly handed to the browser, ms" "$lesson_wasm_start_ms" ""
+row "  WebAssembly compiled, program starts, ms" "$lesson_wasm_ready_ms" ""
+echo
+row "Work per step, in the shown page, us (clock ${clock_us:-?})" "median" "worst" "+layout" "target: under 1000"
+row "  build window + FormCreate" "$(work_us build median_us)" "$(work_us build worst_us)" \
+    "$(work_us build+layout median_us)"
+row "  build and show" "$(work_us build+show median_us)" "$(work_us build+show worst_us)" \
+    "$(work_us build+show+layout median_us)"
+for step in 0 1 2 10 20 70 highlight; do
+    name="step$step"
+    label="  ExecuteStep, state $step"
+    case "$step" in
+    1) label="  ExecuteStep, state 1 (includes the prompt)" ;;
+    highlight) name=highlight label="  HighlightLine" ;;
+    esac
+    m="$(work_us "$name" median_us)"
+    w="$(work_us "$name" worst_us)"
+    row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 1000) / $(verdict "$w" 1000)"
+done
+echo
+row "Pace: $((4 * pace_runs)) automatic steps an interval" "median|e|" "worst|e|" "median e" "target <= 1 / <= 5 ms"
+for interval in 1000 400; do
+    what="$interval ms"
+    [ "$interval" = 400 ] && what="400 ms (?pace=400)"
+    for kind in ticks steps; do
+        label="  $what, tick reaches the page (ms)"
+        [ "$kind" = steps ] && label="  $what, step seen done (ms)"
+        m="$(pace "$interval" "$kind" median_abs_error_ms)"
+        w="$(pace "$interval" "$kind" worst_abs_error_ms)"
+        row "$label" "$m" "$w" "$(pace "$interval" "$kind" median_error_ms)" "$(verdict "$m" 1) / $(verdict "$w" 5)"
+    done
+done
+echo
+row "Memory: $soak runs by hand after 200, forced GC" "before" "after" "a run" "target: flat, < 1 KiB a run"
+heap_run="$(memory heap_per_run)"
+row "  JavaScript heap, KiB" "$(mib "$(memory heap_before)")" "$(mib "$(memory heap_after)")" \
+    "${heap_run} B" "$(awk -v b="$heap_run" 'BEGIN {print (b < 1024) ? "met" : "MISSED"}')"
+row "  the same, the second half's runs only" "$(mib "$(memory heap_middle)")" "$(mib "$(memory heap_after)")" \
+    "$(memory heap_per_run_second_half) B"
+elements_before="$(memory elements_before)"
+elements_after="$(memory elements_after)"
+row "  elements on the page" "$elements_before" "$elements_after" "" \
+    "$([ "$elements_before" = "$elements_after" ] && echo met || echo MISSED)"
+wasm_before="$(memory wasm_before)"
+wasm_after="$(memory wasm_after)"
+row "  WebAssembly memory, KiB" "$(mib "$wasm_before")" "$(mib "$wasm_after")" "" \
+    "$([ "$wasm_before" = "$wasm_after" ] && echo met || echo MISSED)"
+row "  highest byte written in it, KiB" "$(mib "$(memory wasm_top_before)")" "$(mib "$(memory wasm_top_after)")"
+row "  the runs took, s" "" "$(memory seconds)"
+echo
+echo "tools/bench-web.sh took $(($(date +%s) - began)) s, $((built - began)) s of it building"
