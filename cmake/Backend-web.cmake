@@ -20,12 +20,13 @@ target_sources(platform PRIVATE
 set(IFLESSON_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
 # What a handler throws goes into an error box, so exceptions are caught.
 target_compile_options(platform PUBLIC -fexceptions)
-target_link_options(platform INTERFACE
-    -fexceptions
-    "SHELL:--js-library ${IFLESSON_PAGE_JS}"
-    -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait] -sASYNCIFY_STACK_SIZE=65536
-    -sSINGLE_FILE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
+# What every page needs, with the layer or without it.
+set(IFLESSON_PAGE_LINK_OPTIONS -fexceptions -sSINGLE_FILE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
     -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onExit,onAbort,arguments])
+target_link_options(platform INTERFACE
+    ${IFLESSON_PAGE_LINK_OPTIONS}
+    "SHELL:--js-library ${IFLESSON_PAGE_JS}"
+    -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait,page_settle] -sASYNCIFY_STACK_SIZE=65536)
 set_property(TARGET platform APPEND PROPERTY INTERFACE_LINK_DEPENDS ${IFLESSON_PAGE_JS})
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -43,7 +44,8 @@ endforeach()
 # lesson_add_page_test(target) — a test program built as a page, run in
 # headless Chromium; skipped where there is none.
 function(lesson_add_page_test target)
-    target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1)
+    target_compile_options(${target} PRIVATE -fexceptions)
+    target_link_options(${target} PRIVATE ${IFLESSON_PAGE_LINK_OPTIONS} -sEXIT_RUNTIME=1)
     lesson_add_page(${target} ${target})
     if(WEB_PYTHON)
         add_test(NAME ${target} COMMAND ${WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/run_page.py

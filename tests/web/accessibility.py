@@ -123,10 +123,7 @@ def run(number):
                          "Next: a modal dialog named 'Ввод целого числа'")
             checks.equal(state.main, None, "the window behind it is out of reach")
             checks.that(any(squeezed(r.text()) == squeezed(LISTING[4]) for r in state.live_regions),
-                        f"Next: the statement {squeezed(LISTING[4])!r} is announced where a screen reader hears it",
-                        fault="the page announces the statement in a live region of the window and opens the "
-                              "modal prompt in the same task, so the region is inert, out of the accessibility "
-                              "tree, before the browser can report the change")
+                        f"Next: the statement {squeezed(LISTING[4])!r} is announced where a screen reader hears it")
             box = prompt.find("textbox")
             checks.equal((box.name, box.value, box.focused), (squeezed(browser.PROMPT_LABEL), "", True),
                          "its text box, named by the prompt, empty, with the focus")

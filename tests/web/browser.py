@@ -124,22 +124,19 @@ class Checks:
         and reported, and the next case runs."""
         return _Case(self, name)
 
-    def that(self, holds, what, fault=None):
-        """`fault` names a fault of the page known to make this fail: it is
-        still counted as failed."""
+    def that(self, holds, what):
         if holds:
             self.passed += 1
             print(f"ok: {what}", flush=True)
             return True
         self.failed += 1
-        mark = " [known fault in the web half: " + fault + "]" if fault else ""
-        print(f"FAIL: {self.current}: {what}{mark}", flush=True)
+        print(f"FAIL: {self.current}: {what}", flush=True)
         return False
 
-    def equal(self, got, want, what, fault=None):
+    def equal(self, got, want, what):
         if got == want:
             return self.that(True, what)
-        return self.that(False, f"{what}: got {got!r}, expected {want!r}", fault)
+        return self.that(False, f"{what}: got {got!r}, expected {want!r}")
 
     def near(self, got, want, tolerance, what):
         return self.that(abs(got - want) <= tolerance, f"{what}: {got:.1f} (expected {want:g} ± {tolerance:g})")
@@ -578,6 +575,14 @@ class Lesson:
                 var prompt = Array.prototype.some.call(document.querySelectorAll('dialog'), function(d) { return d.open; });
                 var nextOn = !next.disabled;
                 var last = log[log.length - 1];
+                // The page lets the marked row be drawn, and a screen reader
+                // hear it, before the prompt opens over it: one step, timed
+                // when the row was marked.
+                if (last && prompt && !last.prompt && last.row === row && performance.now() - last.t < 150) {
+                    last.prompt = true;
+                    last.next = nextOn;
+                    return;
+                }
                 if (!last || last.row !== row || last.prompt !== prompt || last.next !== nextOn)
                     log.push({t: performance.now(), row: row, prompt: prompt, next: nextOn});
             };

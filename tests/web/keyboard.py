@@ -137,18 +137,16 @@ def pages(lesson, checks):
             (Keys.TAB, listing), (Keys.TAB, LISTING_TAB), (SHIFT_TAB, listing), (SHIFT_TAB, LISTING_TAB),
             (Keys.TAB, listing)])
 
-        fault = ("the page turned away hides the focused listing and the focus drops to the document's body, "
-                 "outside the window, where Ctrl+PageUp/PageDown do nothing")
         lesson.keys((Keys.CONTROL, Keys.PAGE_UP))
         state = lesson.wait(lambda s: shown_page(s) == TABS[1], "the first page")
         checks.that(state.focus is not None, f"Ctrl+PageUp from the listing: the focus stays in the window "
-                    f"(on {focus_of(state)})", fault=fault)
+                    f"(on {focus_of(state)})")
         lesson.keys((Keys.CONTROL, Keys.PAGE_DOWN))
         try:
             state = lesson.wait(lambda s: shown_page(s) == LISTING_TAB[1], "the listing's page", timeout=1)
         except browser.Failure:
             state = lesson.state()
-        checks.equal(shown_page(state), LISTING_TAB[1], "then Ctrl+PageDown turns back to the listing", fault=fault)
+        checks.equal(shown_page(state), LISTING_TAB[1], "then Ctrl+PageDown turns back to the listing")
 
 
 def shown_page(state):

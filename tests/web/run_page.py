@@ -25,6 +25,15 @@ def main():
             printed += len(lines)
             if code is not None:
                 return int(code)
+            # A page that cannot start says so only in the browser's log; the
+            # program's own end is thrown too, once its status is set.
+            for entry in driver.get_log("browser"):
+                if entry["level"] == "SEVERE" and "Uncaught" in entry["message"]:
+                    code = driver.execute_script("return window.iflessonExit")
+                    if code is not None:
+                        return int(code)
+                    print(entry["message"])
+                    return 1
             if time.monotonic() > deadline:
                 print(f"the page did not finish within {args.timeout:g} s")
                 return 1

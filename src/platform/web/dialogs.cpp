@@ -73,6 +73,8 @@ protected:
     bool showModal(const String &title, int focus, const std::function<void()> &shown)
     {
         page_text(m_title, title.c_str());
+        // What the step before said is heard before the page goes inert.
+        page_settle();
         page_call(m_dialog, "showModal");
         page_focus(focus);
         m_open = true;

@@ -26,10 +26,6 @@ public:
         if (web::ScaleFactor() != 1)
             web::Style(element(), "zoom", std::to_string(web::ScaleFactor()));
         page_listen(element(), "form");
-        m_live = page_make("div", element());
-        web::Attribute(m_live, "class", u"announcer");
-        for (int i = 0; i < 2; ++i)
-            web::Attribute(page_make("div", m_live), "aria-live", u"polite");
         applyAppearance();
     }
 
@@ -106,12 +102,11 @@ public:
         const bool fresh = m_announcedAt != web::EventNumber() || m_announced.empty();
         m_announcedAt = web::EventNumber();
         m_announced = fresh ? text : m_announced + u". " + text;
-        page_announce(m_live, m_announced.c_str(), fresh);
+        page_announce(m_announced.c_str(), fresh);
     }
 
 private:
     TForm &m_form;
-    int m_live;
     bool m_shown = false;
     std::vector<int> m_tabbed;
     unsigned m_announcedAt = 0;

@@ -15,6 +15,17 @@ mergeInto(LibraryManager.library, {
     init: function() {
       Page.channel = new MessageChannel();
       Page.channel.port1.onmessage = function() { Page.wakeUp(); };
+      // One announcer for the page, made before anything is said so that a
+      // screen reader already watches it. It stands wherever the page is
+      // not inert: in the modal dialog that is open, else in the body.
+      Page.announcer = document.createElement('div');
+      Page.announcer.className = 'announcer';
+      for (var i = 0; i < 2; ++i) Page.announcer.appendChild(document.createElement('div')).setAttribute('aria-live', 'polite');
+      document.body.appendChild(Page.announcer);
+    },
+    placeAnnouncer: function() {
+      var open = document.querySelectorAll('dialog[open]');
+      (open.length ? open[open.length - 1] : document.body).appendChild(Page.announcer);
     },
     push: function(kind, id, detail) {
       Page.queue.push([kind, id, detail | 0]);
@@ -208,8 +219,12 @@ mergeInto(LibraryManager.library, {
       e.showModal = function() {
         e.returnValue = '';
         showModal();
+        Page.placeAnnouncer();
       };
-      e.addEventListener('close', function() { Page.push(4, id, e.returnValue === 'ok' ? 1 : 0); });
+      e.addEventListener('close', function() {
+        Page.placeAnnouncer();
+        Page.push(4, id, e.returnValue === 'ok' ? 1 : 0);
+      });
       e.addEventListener('click', function(event) {
         if (event.target.closest('.closebox')) e.close('cancel');
       });
@@ -221,6 +236,15 @@ mergeInto(LibraryManager.library, {
   // only what the page has ready); 1 when something is queued.
   page_wait__deps: ['$Page', '$Asyncify'],
   page_wait: function(timeout) {
+    // main() left at its first wait; when it returns at last, its status
+    // ends the program as a return from main() would.
+    if (!Page.mainWatched) {
+      Page.mainWatched = true;
+      Asyncify.asyncPromiseHandlers = {
+        resolve: function(status) { exit(status); },
+        reject: function(error) { throw error; },
+      };
+    }
     return Asyncify.handleSleep(function(wake) {
       if (Page.queue.length > 0) {
         wake(1);
@@ -229,6 +253,24 @@ mergeInto(LibraryManager.library, {
       Page.wake = wake;
       if (timeout === 0) Page.channel.port2.postMessage(0);
       else if (timeout > 0) Page.timeout = setTimeout(Page.wakeUp, timeout);
+    });
+  },
+  // Lets the page draw what the program changed, and a screen reader take
+  // what it was told, before the program goes on: a modal dialog shown in
+  // the same task would make the rest of the page inert first. A hidden tab
+  // draws nothing, so it waits a tenth of a second at most.
+  page_settle__deps: ['$Asyncify'],
+  page_settle: function() {
+    return Asyncify.handleSleep(function(wake) {
+      var settled = false;
+      var go = function() {
+        if (!settled) {
+          settled = true;
+          wake(0);
+        }
+      };
+      requestAnimationFrame(function() { setTimeout(go, 0); });
+      setTimeout(go, 100);
     });
   },
   // The oldest queued event into `event` (kind, element, detail); 0 when none.
@@ -278,8 +320,8 @@ mergeInto(LibraryManager.library, {
   // Said by a screen reader: two live regions take turns, so that the same
   // words twice are heard twice.
   page_announce__deps: ['$Page'],
-  page_announce: function(id, text, fresh) {
-    var regions = Page.el(id).children;
+  page_announce: function(text, fresh) {
+    var regions = Page.announcer.children;
     if (fresh) {
       Page.spoken ^= 1;
       regions[Page.spoken ^ 1].textContent = '';

@@ -72,15 +72,16 @@ public:
         page_place(m_frame, 0, TabStripHeight - 1, bounds.width, bounds.height - TabStripHeight + 1);
     }
 
-    // The tab the user chose, by click or key; the focus stays on the strip.
+    // The tab the user chose, by click or key. The focus stays on the strip,
+    // or goes there from the page that was turned away.
     void handle(web::EventKind kind, int index) override
     {
         if (kind != web::EventKind::PageChosen || index < 0 || index >= m_pages.pageCount())
             return;
-        const bool onStrip = page_focusWithin(m_strip) != 0;
+        const bool inside = page_focusWithin(element()) != 0;
         m_pages.pageSelected(index);
         activePageChanged();
-        if (onStrip)
+        if (inside)
             page_focus(m_strip);
     }
 
