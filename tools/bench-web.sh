@@ -15,7 +15,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 cd "$root"
-"$here/setup.sh"
+"$here/setup.sh" web-build chromium
 . "$root/bench/table.sh"
 
 build="${1:-build-bench-web}"

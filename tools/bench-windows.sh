@@ -16,7 +16,7 @@
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 cd "$root" || exit 1
-"$here/setup.sh" libx11-dev || exit 1
+"$here/setup.sh" windows-build wine x11-dev || exit 1
 
 build="${1:-build-bench-windows}"
 runs="${BENCH_RUNS:-15}"

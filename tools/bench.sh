@@ -9,7 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-"$here/setup.sh" libx11-dev libbenchmark-dev orca
+"$here/setup.sh" window test-build x-desktop bench screen-reader
 . "$root/bench/table.sh"
 
 build="$root/build-bench"

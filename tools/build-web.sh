@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
-./tools/setup.sh
+./tools/setup.sh web-build
 # Debian's emscripten runs its tools in the machine's node, which looks for
 # Debian's JavaScript modules only where this says.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds the lesson in build/.
+# Installs what is missing, then configures and builds everything in build/:
+# the lesson, its tools and its tests.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+"$here/setup.sh" window test-build
+# On: tools/run.sh may have configured the folder without them.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)"

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the lesson window.
+# Installs what building and drawing the lesson needs, builds the program
+# alone in build/ and opens its window; arguments go to the program.
+# tools/test.sh installs and builds the rest.
 set -euo pipefail
-here="$(dirname "$0")"
-"$here/setup.sh"
-"$here/build.sh"
-exec "$here/../build/if-lesson"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+"$here/setup.sh" window
+# A new build folder leaves the tests out (they need doctest); one that
+# tools/build.sh or tools/test.sh configured keeps them.
+testing=()
+[ -f "$root/build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}" >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)" --target if-lesson
+exec "$root/build/if-lesson" "$@"

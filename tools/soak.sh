@@ -11,7 +11,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-"$here/setup.sh" libx11-dev libbenchmark-dev
+"$here/setup.sh" window test-build x-desktop bench
 
 build="$root/build-bench"
 runs="${SOAK_RUNS:-1000}"

@@ -7,6 +7,7 @@
 # UndefinedBehaviorSanitizer and with LeakSanitizer watching every test; a
 # whole lesson checked for leaks on the X server; a bounded fuzz run of the
 # number conversion in build-fuzz/ (clang, libFuzzer). Stops at the first error.
+# Each stage first installs what it needs (tools/setup.sh names it).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -22,6 +23,7 @@ stage() { # name, command...
 }
 
 normal() {
+    "$here/setup.sh" linux-tests
     "$here/build.sh"
     (cd "$root/build" && "${xvfb[@]}" ctest --output-on-failure --timeout 300)
 }
@@ -31,6 +33,7 @@ normal() {
 # the executable's imports and resources, the installer and the zip, and the
 # window worked from outside.
 windows() {
+    "$here/setup.sh" windows-build wine
     "$here/build-windows.sh" >/dev/null
     (cd "$root/build-windows" && ctest --output-on-failure --timeout 600 -j "$jobs")
 }
@@ -39,6 +42,7 @@ windows() {
 # in headless Chromium: the lesson through the layer's interface, and the
 # page worked from outside through its accessibility tree and its pixels.
 web() {
+    "$here/setup.sh" web-build chromium
     "$here/build-web.sh" >/dev/null
     (cd "$root/build-web" && ctest --output-on-failure --timeout 600)
 }
@@ -53,6 +57,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # -O1 with line tables only: half the compile time of -O2 -g, and the reports
 # still name file and line.
 sanitized() {
+    "$here/setup.sh" linux-tests sanitizers
     cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DIFLESSON_SANITIZE=ON >/dev/null
     cmake --build "$root/build-asan" --parallel "$jobs"
@@ -62,6 +67,7 @@ sanitized() {
 # ctest ran the lesson offscreen; here the same on the X server, where the
 # toolkit also loads its X and D-Bus parts.
 leaks() {
+    "$here/setup.sh" x-desktop
     QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$root/build-asan/tests/tst_leakrun"
 }
 
@@ -69,6 +75,7 @@ leaks() {
 # every control's accessible interface is made, read and destroyed with its
 # window, and every change is sent to the bus.
 accessible() {
+    "$here/setup.sh" x-desktop accessibility
     dbus-run-session -- bash -c '
         gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
             --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null
@@ -77,13 +84,13 @@ accessible() {
 }
 
 fuzzing() {
+    "$here/setup.sh" window sanitizers
     cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DIFLESSON_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$root/build-fuzz" --parallel "$jobs" --target fuzz_strtointdef
     "$here/check-fuzz.sh" "$root/build-fuzz/fuzz/fuzz_strtointdef" 30
 }
 
-"$here/setup.sh" clang libclang-rt-14-dev
 total=$SECONDS
 stage "build and test" normal
 stage "Windows build and test under Wine" windows
