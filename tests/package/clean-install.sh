@@ -19,31 +19,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot)"
 [ -f "$deb" ] || fail "no package at $deb"
 
-# The first plain bookworm source of this machine: deb822 files first, then sources.list.
-mirror() {
-    local f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 types = ""; uris = ""; suites = ""
-                 for (i = 1; i <= NF; i++) {
-                     if ($i ~ /^Types:/) types = $i
-                     if ($i ~ /^URIs:/) uris = $i
-                     if ($i ~ /^Suites:/) suites = $i
-                 }
-                 if (types ~ /[ \t]deb([ \t]|$)/ && suites ~ /[ \t]bookworm([ \t]|$)/) {
-                     split(uris, u, /[ \t]+/); print u[2]; exit
-                 }
-             }' "$f"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -E 's/\[[^]]*\]//' /etc/apt/sources.list |
-            awk '$1 == "deb" && $3 == "bookworm" { print $2 }'
-    fi
-}
-url=$(mirror | head -n 1)
-[ -n "$url" ] || fail "no bookworm source in this machine's apt configuration"
+# The first plain bookworm source of this machine.
+url=$("$(dirname "$0")/../../tools/debian-mirror.sh") || fail "no bookworm source in this machine's apt configuration"
 
 work=$(mktemp -d -t if-lesson-clean.XXXXXX)
 root=$work/root
