@@ -41,15 +41,19 @@ foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
     endif()
 endforeach()
 
-# lesson_add_page_test(target) — a test program built as a page, run in
-# headless Chromium; skipped where there is none.
+# lesson_add_page_test(target [DRIVER script]) — a test program built as a
+# page, run in headless Chromium, by tests/web/run_page.py or by a script of
+# its own that works the page from outside; skipped where there is none.
 function(lesson_add_page_test target)
+    cmake_parse_arguments(ARG "" "DRIVER" "" ${ARGN})
+    if(NOT ARG_DRIVER)
+        set(ARG_DRIVER ${PROJECT_SOURCE_DIR}/tests/web/run_page.py)
+    endif()
     target_compile_options(${target} PRIVATE -fexceptions)
     target_link_options(${target} PRIVATE ${IFLESSON_PAGE_LINK_OPTIONS} -sEXIT_RUNTIME=1)
     lesson_add_page(${target} ${target})
     if(WEB_PYTHON)
-        add_test(NAME ${target} COMMAND ${WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/run_page.py
-                 $<TARGET_FILE_DIR:${target}>/${target}.html)
+        add_test(NAME ${target} COMMAND ${WEB_PYTHON} ${ARG_DRIVER} $<TARGET_FILE_DIR:${target}>/${target}.html)
         set_tests_properties(${target} PROPERTIES LABELS web SKIP_RETURN_CODE 77)
     endif()
 endfunction()

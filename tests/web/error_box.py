@@ -1,0 +1,50 @@
+"""What a handler throws goes into an error box with its text, over the
+page, and the program goes on: tests/web/errorbox.cpp's page, clicked twice
+as a user would, its box read from the accessibility tree and closed by OK
+and by Enter."""
+
+import sys
+import time
+
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+
+def main():
+    page = browser.page_argument()
+    checks = browser.Checks()
+    lesson = browser.Lesson(page)
+    driver = lesson.driver
+    try:
+        driver.get(browser.address(page))
+        for number, close in ((1, "OK"), (2, Keys.ENTER)):
+            with checks.case(f"throw number {number}, closed by {'OK' if close == 'OK' else 'Enter'}"):
+                tree = lesson.wait(lambda s: s.tree.find("button", "Throw") is not None
+                                   and s.dialog is None, "the window", timeout=10).tree
+                lesson.click(tree.find("button", "Throw"))
+                box = lesson.wait(lambda s: s.tree.find("alertdialog") is not None, "the error box").tree
+                alert = box.find("alertdialog")
+                checks.equal(alert.name, "if-lesson", "the box is named by the program")
+                checks.equal(alert.description, f"Сбой номер {number}", "it says what was thrown")
+                checks.equal(alert.props.get("modal"), True, "it is modal")
+                if close == "OK":
+                    lesson.click(alert.find("button", "OK"))
+                else:
+                    checks.that(alert.find("button", "OK").focused, "OK has the focus")
+                    lesson.keys(Keys.ENTER)
+                lesson.wait(lambda s: s.tree.find("alertdialog") is None, "the box to close")
+        with checks.case("the program goes on to its end"):
+            deadline = time.monotonic() + 10
+            code = None
+            while code is None and time.monotonic() < deadline:
+                code = driver.execute_script("return window.iflessonExit")
+                time.sleep(0.05)
+            checks.equal(code, 0, "it ended by itself with status 0")
+    finally:
+        lesson.close()
+    return checks.done()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
