@@ -25,7 +25,10 @@ public:
     }
 
     void textChanged(const String &) override { page_text(m_caption, m_button.caption().c_str()); }
-    void glyphChanged() override { page_picture(m_glyph, ToUtf8(m_button.glyph()).c_str()); }
+    void glyphChanged() override
+    {
+        page_picture(m_glyph, ToUtf8(m_button.glyph()).c_str(), web::ScaleFactor() > 1);
+    }
 
     // As a click that the page queued, at once; nothing while disabled.
     void click() override

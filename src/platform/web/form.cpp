@@ -52,7 +52,7 @@ public:
             page_title(m_form.caption().c_str());
     }
 
-    void iconChanged() override { page_picture(0, ToUtf8(m_form.icon()).c_str()); }
+    void iconChanged() override { page_picture(0, ToUtf8(m_form.icon()).c_str(), 0); }
 
     // Tab visits the window's controls in this order, whatever the page's.
     void tabOrderChanged(const std::vector<TControl *> &order) override

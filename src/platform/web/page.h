@@ -34,7 +34,7 @@ void page_timerStart(int timer, int interval, int started);
 void page_timerStop(int timer);
 void page_announce(const char16_t *text, int fresh);
 void page_title(const char16_t *text);
-int page_picture(int element, const char *name);
+int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);
 }
 

@@ -330,9 +330,10 @@ mergeInto(LibraryManager.library, {
   },
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its
-  // double-size copy for sharp screens; id 0 is the page's own icon.
+  // double-size copy for sharp screens, or that copy alone for a page that
+  // enlarges the lesson; id 0 is the page's own icon.
   page_picture__deps: ['$Page'],
-  page_picture: function(id, name) {
+  page_picture: function(id, name, large) {
     var found = (window.IFLESSON_PICTURES || {})[UTF8ToString(name)];
     if (!found) return 0;
     if (id === 0) {
@@ -341,9 +342,9 @@ mergeInto(LibraryManager.library, {
       link.href = found[found.length - 1];
       return 1;
     }
-    var e = Page.elements[id];
-    e.src = found[0];
-    if (found.length > 1) e.srcset = found[0] + ' 1x, ' + found[1] + ' 2x';
+    var e = Page.elements[id], big = found[found.length - 1];
+    e.src = large ? big : found[0];
+    e.srcset = large ? big + ' 1x' : found[0] + ' 1x, ' + big + ' 2x';
     return 1;
   },
   page_query: function(out, size) {
