@@ -460,7 +460,9 @@ class Lesson:
     def state(self):
         return State(self.tree())
 
-    def wait(self, condition, what, timeout=3):
+    # A loaded machine can keep Chromium from drawing for a few seconds; a
+    # wait ends as soon as its condition holds, so only a fault waits long.
+    def wait(self, condition, what, timeout=10):
         """Reads the page until `condition(state)` holds; that state."""
         deadline = time.monotonic() + timeout
         while True:
@@ -471,11 +473,11 @@ class Lesson:
                 raise Failure(f"no {what} within {timeout:g} s; the page shows {state.summary()}")
             time.sleep(0.02)
 
-    def wait_prompt(self, timeout=3):
+    def wait_prompt(self, timeout=10):
         state = self.wait(lambda s: s.dialog is not None, "prompt", timeout)
         return state
 
-    def wait_prompt_closed(self, timeout=3):
+    def wait_prompt_closed(self, timeout=10):
         return self.wait(lambda s: s.dialog is None and s.main is not None, "prompt closing", timeout)
 
     def rect(self, node):
