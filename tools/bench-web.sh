@@ -104,7 +104,7 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 # --- the table -------------------------------------------------------------
 start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
 echo
-echo "if-lesson in $(chromium --version 2>/dev/null | head -n1), headless ($(nproc) cores, load average $load_before at start, $load_after at end)"
+echo "if-lesson in $(chromium --version 2>/dev/null | awk 'NR == 1 {print $1, $2}'), headless ($(nproc) cores, load average $load_before at start, $load_after at end)"
 echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
 echo
 row "Size: if-lesson.html, KB (1000 bytes)" "raw" "gzip -9" "" "target gzip <= 150"
@@ -160,6 +160,8 @@ row "  JavaScript heap, KiB" "$(mib "$(memory heap_before)")" "$(mib "$(memory h
     "${heap_run} B" "$(awk -v b="$heap_run" 'BEGIN {print (b < 1024) ? "met" : "MISSED"}')"
 row "  the same, the second half's runs only" "$(mib "$(memory heap_middle)")" "$(mib "$(memory heap_after)")" \
     "$(memory heap_per_run_second_half) B"
+row "  the elements' heap (the browser's), KiB" "$(mib "$(memory dom_heap_before)")" "$(mib "$(memory dom_heap_after)")" \
+    "$(awk -v a="$(memory dom_heap_before)" -v b="$(memory dom_heap_after)" -v n="$soak" 'BEGIN {printf "%.1f B", (b - a) / n}')"
 elements_before="$(memory elements_before)"
 elements_after="$(memory elements_after)"
 row "  elements on the page" "$elements_before" "$elements_after" "" \

@@ -202,9 +202,10 @@ def pace(args):
 
 # Runs by hand as fast as the page takes them, through its own buttons:
 # Start, Next (the prompt answered with 42 through its elements), Next, Next,
-# Next, which ends the run. A click on a button is handled before .click()
-# returns, as the program waits for it; the prompt's answer once the
-# dialog's close event has been handled, which the page does first.
+# Next, which ends the run. Each action waits for what the one before it
+# did, looked at again a task later while it is not there yet. Plain
+# callbacks, no promises: what the engine keeps of awaited promises for a
+# debugger would grow with the runs and be counted as the page's.
 RUNS = r"""
 var runs = arguments[0], done = arguments[arguments.length - 1];
 var button = function (caption) {
@@ -212,27 +213,53 @@ var button = function (caption) {
                                    function (b) { return b.textContent.trim() === caption; });
 };
 var start = button('Start'), next = button('Next');
-(async function () {
-  for (var i = 0; i < runs; ++i) {
-    start.click();
-    next.click();
-    var prompt = document.querySelector('dialog.modal[open]');
-    if (!prompt) return done('no prompt at run ' + i);
-    var closed = new Promise(function (resolve) { prompt.addEventListener('close', resolve, {once: true}); });
-    prompt.querySelector('input').value = '42';
-    prompt.querySelector('button[value=ok]').click();
-    await closed;
-    next.click();
-    next.click();
-    next.click();
-    if (start.disabled || !next.disabled) return done('run ' + i + ' did not end');
+var prompt = function () { return document.querySelector('dialog.modal[open]'); };
+var nextReady = function () { return !next.disabled && !prompt(); };
+// The dialog is shut at once, but the program hears of it in a task of its
+// own: until then a click would reach it inside the prompt's wait.
+var closed = false, heard = function () { closed = true; };
+var answer = function () {
+  var open = prompt();
+  closed = false;
+  open.addEventListener('close', heard, {once: true});
+  open.querySelector('input').value = '42';
+  open.querySelector('button[value=ok]').click();
+};
+var click = function () { next.click(); };
+// What each action waits for, and the action.
+var phases = [
+  [function () { return true; }, function () { start.click(); }],
+  [nextReady, click],
+  [prompt, answer],
+  [function () { return closed && nextReady(); }, click],
+  [nextReady, click],
+  [nextReady, click],
+  [function () { return !start.disabled && next.disabled; }, null],
+];
+var run = 0, phase = 0, deadline = performance.now() + 10000, channel = new MessageChannel();
+channel.port1.onmessage = function () {
+  while (phases[phase][0]()) {
+    if (phases[phase][1]) phases[phase][1]();
+    deadline = performance.now() + 10000;
+    if (++phase === phases.length) {
+      phase = 0;
+      if (++run === runs) {
+        channel.port1.close();
+        return done('');
+      }
+    }
   }
-  done('');
-})();
+  if (performance.now() > deadline)
+    return done('stuck at run ' + run + ', step ' + phase + ' (Start ' + (start.disabled ? 'disabled' : 'enabled')
+                + ', Next ' + (next.disabled ? 'disabled' : 'enabled') + (prompt() ? ', the prompt open)' : ')'));
+  channel.port2.postMessage(0);
+};
+channel.port2.postMessage(0);
 """
 
 # What the page holds: its elements, the WebAssembly memory's size and the
-# highest byte written in it (what lies above was never handed out).
+# highest byte written in it (what lies above was never handed out). The
+# heaps come from the browser: JavaScript's, and the one its elements live in.
 STATE = r"""
 var words = new Uint32Array(wasmMemory.buffer), top = words.length;
 while (top > 0 && words[top - 1] === 0) --top;
@@ -255,10 +282,11 @@ def memory(args):
             return time.monotonic() - began
 
         def state():
-            driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
-            heap = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+            for _ in range(2):
+                driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+            usage = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
             elements, wasm, top = driver.execute_script(STATE)
-            return heap, elements, wasm, top
+            return usage["usedSize"], elements, wasm, top, usage.get("embedderHeapUsedSize", 0)
 
         # The first runs build what every later one reuses (the prompt) and
         # give the engine time to compile the page's hot code.
@@ -273,7 +301,8 @@ def memory(args):
               f"heap_per_run_second_half={(after[0] - middle[0]) / (args.runs - args.runs // 2):.1f} "
               f"elements_before={before[1]} "
               f"elements_after={after[1]} wasm_before={before[2]} wasm_after={after[2]} "
-              f"wasm_top_before={before[3]} wasm_top_after={after[3]}", flush=True)
+              f"wasm_top_before={before[3]} wasm_top_after={after[3]} dom_heap_before={before[4]} "
+              f"dom_heap_after={after[4]}", flush=True)
     finally:
         driver.quit()
 
