@@ -16,7 +16,8 @@
 //
 // The step that reads x opens the real prompt; it is answered as soon as it
 // is shown and has the focus, through its elements, and its figure includes
-// the browser's reporting the dialog closed, a task of its own.
+// the browser's reporting the dialog closed, a task of its own; two more
+// lines split it at the prompt's OK.
 //
 // Each operation runs N times (200 unless given; 40 for the prompt, N / 20
 // for building a window).
@@ -63,6 +64,12 @@ struct Samples {
     std::vector<double> handler, withLayout;
 };
 
+// The prompt's share of the step that reads x: from the step's start until
+// the prompt is shown with the focus, and from its OK until the step's end,
+// which waits for the browser to report the dialog closed.
+double operationStart = 0, answeredAt = 0;
+std::vector<double> promptShown, afterOk;
+
 // Each timed run is a tick of a timer of its own, as a step of an automatic
 // run is: the page says what one event changed to a screen reader as one
 // text, and only a new event starts a fresh one, so runs outside any event
@@ -78,9 +85,12 @@ Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
         bool ran = false;
         ticker.OnTimer = [&](TObject *) {
             ticker.setEnabled(false);
-            const double start = emscripten_get_now();
+            const double start = operationStart = emscripten_get_now();
             operation();
             const double handled = emscripten_get_now();
+            if (answeredAt > 0)
+                afterOk.push_back((handled - answeredAt) * 1000);
+            answeredAt = 0;
             layout();
             const double laidOut = emscripten_get_now();
             samples.handler.push_back((handled - start) * 1000);
@@ -135,6 +145,7 @@ int main(int argc, char *argv[])
     int prompts = 0, unanswered = 0;
     String answer;
     SetPromptWatcher([&](TPromptAccess &prompt) {
+        promptShown.push_back((emscripten_get_now() - operationStart) * 1000);
         ++prompts;
         // A prompt nobody expected still gets a number, or it would ask again.
         if (answer.empty())
@@ -142,6 +153,7 @@ int main(int argc, char *argv[])
         prompt.selectAll();
         prompt.type(answer.empty() ? String(u"1") : answer);
         prompt.answer(TPromptAccess::Action::Ok);
+        answeredAt = emscripten_get_now();
     });
 
     // Taking a window down is not timed, as in the other builds' figures.
@@ -164,9 +176,15 @@ int main(int argc, char *argv[])
     for (const int step : {0, 1, 2, 10, 20, 70}) {
         const bool asks = step == 1;
         answer = asks ? String(u"42") : String();
+        promptShown.clear();
+        afterOk.clear();
         print("step" + std::to_string(step),
               measure(ticker, asks ? few : iterations, [&form, step] { reachState(form, step); },
                       [&form] { form.ExecuteStep(); }));
+        if (asks) {
+            print("step1-shown", promptShown);
+            print("step1-after-ok", afterOk);
+        }
     }
     answer.clear();
     int line = 4;

@@ -139,6 +139,11 @@ for step in 0 1 2 10 20 70 highlight; do
     m="$(work_us "$name" median_us)"
     w="$(work_us "$name" worst_us)"
     row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 1000) / $(verdict "$w" 1000)"
+    if [ "$step" = 1 ]; then
+        row "    until the prompt is shown" "$(work_us step1-shown median_us)" "$(work_us step1-shown worst_us)"
+        row "    from its OK to the step's end" "$(work_us step1-after-ok median_us)" \
+            "$(work_us step1-after-ok worst_us)"
+    fi
 done
 echo
 row "Pace: $((4 * pace_runs)) automatic steps an interval" "median|e|" "worst|e|" "median e" "target <= 1 / <= 5 ms"
