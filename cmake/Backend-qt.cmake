@@ -38,3 +38,14 @@ qt_add_resources(platform "pictures" PREFIX "/" BASE res OPTIONS --no-compress F
 
 function(lesson_add_resources)
 endfunction()
+
+# Every source of the Qt half reads the toolkit's widget headers, and
+# parsing them took most of its compile time: they are parsed once for all
+# of them instead. What needs no toolkit does without them.
+target_precompile_headers(platform PRIVATE <QApplication> <QPainter> <QWidget> <QAccessibleWidget> <QKeyEvent>)
+get_target_property(platform_sources platform SOURCES)
+foreach(source IN LISTS platform_sources)
+    if(NOT source MATCHES "^src/platform/qt/")
+        set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+endforeach()

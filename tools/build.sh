@@ -5,6 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 "$here/setup.sh" window test-build
-# On: tools/run.sh may have configured the folder without them.
+# Tests and debug information on: tools/run.sh configures a new folder
+# without either.
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)"

@@ -6,10 +6,11 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 "$here/setup.sh" window
-# A new build folder leaves the tests out (they need doctest); one that
-# tools/build.sh or tools/test.sh configured keeps them.
-testing=()
-[ -f "$root/build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}" >/dev/null
+# A new build folder leaves the tests out (they need doctest) and the debug
+# information, which takes a third of the compile time; one that
+# tools/build.sh or tools/test.sh configured keeps both.
+fresh=()
+[ -f "$root/build/CMakeCache.txt" ] || fresh=(-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$root/build" "${fresh[@]}" >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)" --target if-lesson
 exec "$root/build/if-lesson" "$@"
