@@ -14,7 +14,10 @@ mergeInto(LibraryManager.library, {
     spoken: 0,
     init: function() {
       Page.channel = new MessageChannel();
-      Page.channel.port1.onmessage = function() { Page.wakeUp(); };
+      Page.channel.port1.onmessage = function() {
+        Page.posted = false;
+        Page.wakeUp();
+      };
       // One announcer for the page, made before anything is said so that a
       // screen reader already watches it. It stands wherever the page is
       // not inert: in the modal dialog that is open, else in the body.
@@ -27,9 +30,17 @@ mergeInto(LibraryManager.library, {
       var open = document.querySelectorAll('dialog[open]');
       (open.length ? open[open.length - 1] : document.body).appendChild(Page.announcer);
     },
+    // The loop goes on in a task of its own, once the browser has done what
+    // the event it handles was for (a dialog closes after its submit event).
     push: function(kind, id, detail) {
       Page.queue.push([kind, id, detail | 0]);
-      Page.wakeUp();
+      Page.wakeSoon();
+    },
+    wakeSoon: function() {
+      if (!Page.posted) {
+        Page.posted = true;
+        Page.channel.port2.postMessage(0);
+      }
     },
     wakeUp: function() {
       var wake = Page.wake;
@@ -90,15 +101,18 @@ mergeInto(LibraryManager.library, {
     s.height = Math.max(height, 0) + 'px';
   },
   page_style__deps: ['$Page'],
+  // A value the element has already is not set again: the browser would
+  // redo its style for nothing.
   page_style: function(id, name, value) {
-    Page.el(id).style.setProperty(UTF8ToString(name), UTF8ToString(value));
+    var s = Page.el(id).style, n = UTF8ToString(name), v = UTF8ToString(value);
+    if (s.getPropertyValue(n) !== v) s.setProperty(n, v);
   },
   // A null value removes the attribute.
   page_attribute__deps: ['$Page'],
   page_attribute: function(id, name, value) {
     var e = Page.el(id), n = UTF8ToString(name);
-    if (value) e.setAttribute(n, UTF16ToString(value));
-    else e.removeAttribute(n);
+    if (!value) e.removeAttribute(n);
+    else if (e.getAttribute(n) !== (value = UTF16ToString(value))) e.setAttribute(n, value);
   },
   page_property__deps: ['$Page'],
   page_property: function(id, name, on) {
@@ -112,9 +126,16 @@ mergeInto(LibraryManager.library, {
   },
   // A text box's text with the end kept in view.
   page_showEnd__deps: ['$Page'],
+  // Once before the next frame, so that a step's lines cost one layout, not
+  // one each, and none inside the step.
   page_showEnd: function(id) {
     var e = Page.el(id);
-    e.scrollTop = e.scrollHeight;
+    if (e.iflessonShowEnd) return;
+    e.iflessonShowEnd = true;
+    requestAnimationFrame(function() {
+      e.iflessonShowEnd = false;
+      e.scrollTop = e.scrollHeight;
+    });
   },
   page_call__deps: ['$Page'],
   page_call: function(id, method) {
@@ -214,19 +235,34 @@ mergeInto(LibraryManager.library, {
       });
       break;
     case 'dialog':
-      // Every showing starts with no answer: Esc leaves the last one as it was.
+      // Every showing starts with no answer: Esc leaves the last one as it
+      // was. The answer is queued as it is given, by OK, Cancel, Esc or the
+      // close box, ahead of anything the user does once the page is usable
+      // again; the dialog's own close event comes a task later.
+      var answered = false;
+      var answer = function(ok) {
+        if (answered) return;
+        answered = true;
+        Page.push(4, id, ok ? 1 : 0);
+      };
       var showModal = e.showModal.bind(e);
       e.showModal = function() {
         e.returnValue = '';
+        answered = false;
         showModal();
         Page.placeAnnouncer();
       };
+      e.addEventListener('submit', function(event) { answer(event.submitter && event.submitter.value === 'ok'); });
+      e.addEventListener('cancel', function() { answer(false); });
       e.addEventListener('close', function() {
         Page.placeAnnouncer();
-        Page.push(4, id, e.returnValue === 'ok' ? 1 : 0);
+        answer(e.returnValue === 'ok');
       });
       e.addEventListener('click', function(event) {
-        if (event.target.closest('.closebox')) e.close('cancel');
+        if (event.target.closest('.closebox')) {
+          answer(false);
+          e.close('cancel');
+        }
       });
       break;
     }
@@ -251,7 +287,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       Page.wake = wake;
-      if (timeout === 0) Page.channel.port2.postMessage(0);
+      if (timeout === 0) Page.wakeSoon();
       else if (timeout > 0) Page.timeout = setTimeout(Page.wakeUp, timeout);
     });
   },
