@@ -8,6 +8,7 @@ first prompt is empty again.
     prompt_retries.py path/to/if-lesson.html"""
 
 import sys
+import time
 
 from selenium.webdriver.common.keys import Keys
 
@@ -100,5 +101,30 @@ def retries(lesson, checks):
                      "' 05' is taken: the cell shows 5, the screen the text")
 
 
+def next_right_after_ok(lesson, checks):
+    """A click on Next that comes as the prompt closes is the next step's,
+    never a second prompt inside the first."""
+    with checks.case("Next clicked in the same moment as OK"):
+        lesson.open()
+        lesson.press("Start")
+        lesson.wait(lambda s: s.row == 4, "row 4")
+        lesson.press("Next")
+        lesson.wait_prompt()
+        lesson.type("42")
+        # Both in one script, as fast as no hand could: the dialog closes on
+        # OK's click, and the window takes the next click at once.
+        lesson.driver.execute_script("""
+            document.querySelector('dialog[open] button[value=ok]').click();
+            Array.prototype.filter.call(document.querySelectorAll('button.bitbtn'),
+                function(b) { return b.textContent.trim() === 'Next'; })[0].click();""")
+        state = lesson.wait(lambda s: s.row == 6, "row 6")
+        time.sleep(0.3)
+        state = lesson.state()
+        checks.equal((state.row, state.cell, state.dialog is None), (6, "42", True),
+                     "Next went on to the if statement, with 42 read and no prompt open")
+        checks.equal(lesson.driver.execute_script("return document.querySelectorAll('dialog[open]').length"), 0,
+                     "no second prompt")
+
+
 if __name__ == "__main__":
-    sys.exit(browser.run([retries]))
+    sys.exit(browser.run([retries, next_right_after_ok]))
