@@ -78,7 +78,8 @@ accessible() {
     "$here/setup.sh" x-desktop accessibility
     dbus-run-session -- bash -c '
         gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-            --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null ||
+            { echo "the accessibility bus did not answer: no screen reader could listen" >&2; exit 1; }
         exec "$@"' accessible "${xvfb[@]}" env QT_QPA_PLATFORM=xcb RANDOMPLAY_ACCESSIBLE=bus RANDOMPLAY_SEQUENCES=60 \
         "$root/build-asan/tests/tst_randomplay" play
 }
