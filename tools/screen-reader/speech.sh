@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Orca (tools/screen-reader-transcript.sh,
 # bench/with-screen-reader.sh): a voice for the speech server Orca starts,
 # and the end of that server, which outlives Orca.
