@@ -51,7 +51,6 @@ mergeInto(LibraryManager.library, {
       }
     },
     el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
-    text16: function(ptr) { return ptr ? UTF16ToString(ptr) : null; },
     // The controls that Tab visits, in the window's order, as the form set
     // them with data-tab; the next one that can take the focus now, round
     // to the first after the last as on the desktop. The browser's own keys
