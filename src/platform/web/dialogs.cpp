@@ -80,8 +80,9 @@ protected:
         m_open = true;
         if (shown)
             shown();
-        while (m_open && web::PumpOne(-1) != web::Pumped::TimedOut) {
-        }
+        // Until it is answered, even with no window left to go back to.
+        while (m_open)
+            web::PumpOne(-1);
         return m_accepted;
     }
 

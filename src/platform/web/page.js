@@ -15,8 +15,9 @@ mergeInto(LibraryManager.library, {
     init: function() {
       Page.channel = new MessageChannel();
       Page.channel.port1.onmessage = function() {
-        Page.posted = false;
-        Page.wakeUp();
+        var yielded = Page.yielding;
+        Page.posted = Page.yielding = false;
+        Page.wakeUp(yielded);
       };
       // One announcer for the page, made before anything is said so that a
       // screen reader already watches it. It stands wherever the page is
@@ -42,13 +43,14 @@ mergeInto(LibraryManager.library, {
         Page.channel.port2.postMessage(0);
       }
     },
-    wakeUp: function() {
+    // A wait ends with an event, or when its time is up; a wake-up that
+    // finds the queue already taken is not one.
+    wakeUp: function(timeUp) {
       var wake = Page.wake;
-      if (wake) {
-        Page.wake = null;
-        clearTimeout(Page.timeout);
-        wake(Page.queue.length > 0 ? 1 : 0);
-      }
+      if (!wake || (!timeUp && Page.queue.length === 0)) return;
+      Page.wake = null;
+      clearTimeout(Page.timeout);
+      wake(Page.queue.length > 0 ? 1 : 0);
     },
     el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
     // The controls that Tab visits, in the window's order, as the form set
@@ -286,8 +288,12 @@ mergeInto(LibraryManager.library, {
         return;
       }
       Page.wake = wake;
-      if (timeout === 0) Page.wakeSoon();
-      else if (timeout > 0) Page.timeout = setTimeout(Page.wakeUp, timeout);
+      if (timeout === 0) {
+        Page.yielding = true;
+        Page.wakeSoon();
+      } else if (timeout > 0) {
+        Page.timeout = setTimeout(function() { Page.wakeUp(true); }, timeout);
+      }
     });
   },
   // Lets the page draw what the program changed, and a screen reader take
