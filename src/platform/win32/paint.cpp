@@ -43,6 +43,38 @@ void DrawSunkenEdge(HDC dc, const RECT &r)
     DrawRing(dc, inner, ColorRef(cl3DDkShadow), ColorRef(clBtnFace));
 }
 
+RECT CaptionBounds(HDC dc, const String &text, const RECT &r)
+{
+    RECT bounds = r;
+    if (text.empty())
+        return bounds;
+    // A face drawn bold or slanted by the system reaches past every advance.
+    TEXTMETRICW metrics{};
+    const int simulated = GetTextMetricsW(dc, &metrics) ? std::max(0, int(metrics.tmOverhang)) : 0;
+    int left = 0, right = simulated;
+    ABC widths{};
+    if (GetCharABCWidthsW(dc, UINT(text.front()), UINT(text.front()), &widths))
+        left = std::max(left, -widths.abcA);
+    if (GetCharABCWidthsW(dc, UINT(text.back()), UINT(text.back()), &widths))
+        right += std::max(0, -widths.abcC);
+    bounds.left -= left;
+    bounds.right += right;
+    return bounds;
+}
+
+void DrawCaption(HDC dc, const String &text, const RECT &r, UINT format, COLORREF color)
+{
+    const SavedDc saved(dc);
+    // DrawTextW places the text by its advances and, unless told not to,
+    // cuts it off there; the clip is set here instead, as wide as the ink.
+    const RECT bounds = CaptionBounds(dc, text, r);
+    IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color);
+    RECT at = r;
+    DrawTextW(dc, Wide(text), int(text.size()), &at, format | DT_NOCLIP);
+}
+
 void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format)
 {
     const int mode = SetBkMode(dc, TRANSPARENT);
