@@ -1,0 +1,185 @@
+// The floor under the Windows program's step work: the same system calls
+// the lesson's screen and buttons make, made by a plain Win32 program with
+// no layer around them. A multi-line EDIT of the screen's size, style and
+// font has a line appended and its last line replaced (EM_SETSEL,
+// EM_REPLACESEL, EM_SCROLLCARET) or all its text set (WM_SETTEXT); an
+// owner-drawn BUTTON of a lesson button's size is disabled and enabled.
+//
+//   bench-bare-controls [--iterations N]
+//
+// Prints one line per operation, as bench-step-work does:
+//   NAME us=MEDIAN repaint_us=MEDIAN
+// the call alone, and the call with the messages handled after it (the
+// repaint). Medians of N runs (100 unless given), each after the window has
+// handled everything pending. It has the lesson's manifest, so its controls
+// are the common controls' version 6, with the desktop's visual styles.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ClientWidth = 906;
+constexpr int ClientHeight = 541;
+constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+HWND button = nullptr;
+HWND screen = nullptr;
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM: {
+        // A face and a caption, as little as an owner-drawn button can draw.
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        RECT r = item.rcItem;
+        DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, GetSysColor(item.itemState & ODS_DISABLED ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        DrawTextW(item.hDC, L"Next", 4, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 251, 240));
+        SetDCBrushColor(reinterpret_cast<HDC>(wParam), RGB(255, 251, 240));
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void settle()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+double nowUs()
+{
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart);
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) * 1e6 / frequency;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <class Prepare, class Operation>
+void measure(const char *name, int iterations, Prepare prepare, Operation operation)
+{
+    std::vector<double> call, repaint;
+    for (int i = 0; i < iterations; ++i) {
+        prepare();
+        settle();
+        const double start = nowUs();
+        operation();
+        const double called = nowUs();
+        settle();
+        const double painted = nowUs();
+        call.push_back(called - start);
+        repaint.push_back(painted - start);
+    }
+    std::printf("%s us=%.1f repaint_us=%.1f\n", name, median(call), median(repaint));
+    std::fflush(stdout);
+}
+
+void setText(const wchar_t *text)
+{
+    SetWindowTextW(screen, text);
+    const LPARAM end = GetWindowTextLengthW(screen);
+    SendMessageW(screen, EM_SETSEL, WPARAM(end), end);
+    SendMessageW(screen, EM_SCROLLCARET, 0, 0);
+}
+
+// What the screen does to add a line or change its last one: the end of the
+// text replaced, the caret put at the end and shown.
+void replaceEnd(int start, const wchar_t *text)
+{
+    SendMessageW(screen, EM_SETSEL, WPARAM(start), LPARAM(-1));
+    SendMessageW(screen, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    const LPARAM end = GetWindowTextLengthW(screen);
+    SendMessageW(screen, EM_SETSEL, WPARAM(end), end);
+    SendMessageW(screen, EM_SCROLLCARET, 0, 0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int iterations = 100;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--iterations") == 0)
+            iterations = std::max(1, std::atoi(argv[++i]));
+
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"BareControls";
+    if (!RegisterClassExW(&windowClass))
+        return 1;
+    RECT frame{0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRectEx(&frame, Style, FALSE, ExStyle);
+    const HWND window = CreateWindowExW(ExStyle, L"BareControls", L"bare controls", Style, 0, 0,
+                                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                        instance, nullptr);
+    if (!window)
+        return 1;
+    // The lesson's screen: 391 x 266 at the right, Courier New 27 px bold
+    // with Cyrillic, read-only, wrapping, a vertical scroll bar.
+    screen = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                             WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
+                                 ES_READONLY,
+                             488, 248, 391, 230, window, nullptr, instance, nullptr);
+    button = CreateWindowExW(0, L"BUTTON", L"Next", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 81, 500, 75,
+                             40, window, nullptr, instance, nullptr);
+    if (!screen || !button)
+        return 1;
+    const HFONT font = CreateFontW(-27, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    SendMessageW(screen, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(screen, EM_SETLIMITTEXT, 0, 0);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    settle();
+
+    const std::wstring prompt = L"Введите x: ";
+    measure("button-enable", iterations, [&] { EnableWindow(button, FALSE); }, [&] { EnableWindow(button, TRUE); });
+    measure("button-disable", iterations, [&] { EnableWindow(button, TRUE); }, [&] { EnableWindow(button, FALSE); });
+    measure("memo-set", iterations, [] { setText(L""); },
+            [&] { setText((prompt + L"42\r\nДвузначное число\r\nПрограмма закончена...").c_str()); });
+    measure("memo-clear", iterations, [&] { setText((prompt + L"42\r\nДвузначное число").c_str()); },
+            [] { setText(L""); });
+    measure("memo-add", iterations, [&] { setText((prompt + L"42").c_str()); },
+            [&] { replaceEnd(GetWindowTextLengthW(screen), L"\r\nДвузначное число"); });
+    measure("memo-last", iterations, [&] { setText(prompt.c_str()); }, [&] { replaceEnd(0, (prompt + L"42").c_str()); });
+
+    DestroyWindow(window);
+    DeleteObject(font);
+    return 0;
+}
