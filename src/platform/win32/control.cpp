@@ -13,12 +13,20 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 namespace win32 {
 
 namespace {
 
-constexpr wchar_t ObjectProperty[] = L"IfLesson.Window";
+// The layer's windows by handle. Kept in the process rather than as window
+// properties: every message looks its window up, and a property is a round
+// trip to the window server under Wine.
+std::unordered_map<HWND, Window *> &Objects()
+{
+    static std::unordered_map<HWND, Window *> objects;
+    return objects;
+}
 constexpr UINT_PTR SubclassId = 1;
 
 // Child windows are told apart by handle; an id of their own keeps the
@@ -141,6 +149,67 @@ int Scaled(int length)
     return int(std::lround(length * scaleFactor));
 }
 
+namespace {
+
+// The bitmap before the DC, so the DC goes first and lets go of it.
+struct SharedBuffer {
+    UniqueBitmap bitmap;
+    UniqueDc dc;
+    int width = 0;
+    int height = 0;
+    bool busy = false;
+};
+
+SharedBuffer &Shared()
+{
+    static SharedBuffer buffer;
+    return buffer;
+}
+
+} // namespace
+
+PaintBuffer::PaintBuffer(HDC screen, int width, int height)
+{
+    SharedBuffer &shared = Shared();
+    if (!shared.busy) {
+        if (!shared.dc || width > shared.width || height > shared.height) {
+            const int w = std::max(width, shared.width), h = std::max(height, shared.height);
+            UniqueDc dc(CreateCompatibleDC(screen));
+            UniqueBitmap bitmap(dc ? CreateCompatibleBitmap(screen, w, h) : nullptr);
+            if (!bitmap)
+                return;
+            SelectObject(dc.get(), bitmap.get());
+            // The DC goes first: the bitmap is selected into it.
+            shared.dc = std::move(dc);
+            shared.bitmap = std::move(bitmap);
+            shared.width = w;
+            shared.height = h;
+        }
+        shared.busy = true;
+        m_shared = true;
+        m_dc = shared.dc.get();
+    } else {
+        m_ownDc.reset(CreateCompatibleDC(screen));
+        m_ownBitmap.reset(m_ownDc ? CreateCompatibleBitmap(screen, width, height) : nullptr);
+        if (!m_ownBitmap)
+            return;
+        m_before = SelectObject(m_ownDc.get(), m_ownBitmap.get());
+        m_dc = m_ownDc.get();
+    }
+    m_saved = SaveDC(m_dc);
+}
+
+PaintBuffer::~PaintBuffer()
+{
+    if (!m_dc)
+        return;
+    RestoreDC(m_dc, m_saved);
+    if (m_shared)
+        Shared().busy = false;
+    else
+        SelectObject(m_dc, m_before);
+}
+
 bool VisualStyles()
 {
     return IsAppThemed() && IsThemeActive();
@@ -155,7 +224,11 @@ Window::~Window()
 
 Window *Window::fromHandle(HWND window)
 {
-    return window ? static_cast<Window *>(GetPropW(window, ObjectProperty)) : nullptr;
+    if (!window)
+        return nullptr;
+    const auto &objects = Objects();
+    const auto it = objects.find(window);
+    return it == objects.end() ? nullptr : it->second;
 }
 
 void Window::create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text)
@@ -202,12 +275,12 @@ void Window::attachHandle(HWND window)
 {
     m_raw = window;
     m_window.reset(window);
-    SetPropW(window, ObjectProperty, this);
+    Objects()[window] = this;
 }
 
 void Window::detachHandle()
 {
-    RemovePropW(m_raw, ObjectProperty);
+    Objects().erase(m_raw);
     if (m_system)
         RemoveWindowSubclass(m_raw, subclassProc, SubclassId);
     m_window.release();
@@ -337,10 +410,11 @@ void ControlWindow::place(const TRect &bounds)
     }
 }
 
+// The window redraws itself on WM_ENABLE: the system's controls do, and so
+// do the layer's own. Asking again would paint it twice.
 void ControlWindow::applyEnabled()
 {
     EnableWindow(handle(), m_control.enabled());
-    redraw();
 }
 
 void ControlWindow::applyVisible()
@@ -439,14 +513,13 @@ LRESULT ControlWindow::onPaint()
     const RECT &dirty = ps.rcPaint;
     const int width = dirty.right - dirty.left, height = dirty.bottom - dirty.top;
     if (width > 0 && height > 0) {
-        UniqueDc buffer(CreateCompatibleDC(screen));
-        UniqueBitmap pixels(CreateCompatibleBitmap(screen, width, height));
-        if (buffer && pixels) {
-            const Selected bitmap(buffer.get(), pixels.get());
-            SetViewportOrgEx(buffer.get(), -dirty.left, -dirty.top, nullptr);
-            paint(buffer.get(), client);
-            SetViewportOrgEx(buffer.get(), 0, 0, nullptr);
-            BitBlt(screen, dirty.left, dirty.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+        const PaintBuffer buffer(screen, width, height);
+        if (const HDC dc = buffer.dc()) {
+            SetViewportOrgEx(dc, -dirty.left, -dirty.top, nullptr);
+            IntersectClipRect(dc, dirty.left, dirty.top, dirty.right, dirty.bottom);
+            paint(dc, client);
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+            BitBlt(screen, dirty.left, dirty.top, width, height, dc, 0, 0, SRCCOPY);
         } else {
             paint(screen, client);
         }
