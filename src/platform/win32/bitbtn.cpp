@@ -6,6 +6,8 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <utility>
+
 namespace win32 {
 namespace {
 
@@ -24,6 +26,8 @@ public:
                      button.caption());
         describe();
     }
+
+    ~BitBtn() override { closeTheme(); }
 
     void click() override
     {
@@ -71,6 +75,11 @@ protected:
             return onMouseMove(wParam, lParam);
         case WM_MOUSELEAVE:
             return onMouseLeave(wParam, lParam);
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            closeTheme();
+            forgetFaces();
+            return ControlWindow::handleMessage(message, wParam, lParam);
         default:
             return ControlWindow::handleMessage(message, wParam, lParam);
         }
@@ -114,6 +123,21 @@ private:
         return defaultHandling(WM_MOUSELEAVE, wParam, lParam);
     }
 
+    // Opened at the first paint and kept until the desktop's theme changes:
+    // opening it costs more than drawing the button.
+    HTHEME buttonTheme()
+    {
+        if (!m_theme)
+            m_theme = OpenThemeData(handle(), L"BUTTON");
+        return m_theme;
+    }
+
+    void closeTheme()
+    {
+        if (m_theme)
+            CloseThemeData(std::exchange(m_theme, nullptr));
+    }
+
     bool moveAmongButtons(bool forward)
     {
         m_button.neighbour(forward)->setFocus();
@@ -121,20 +145,51 @@ private:
         return true;
     }
 
+    // The face depends only on the state, the size and the desktop's look:
+    // each state's is drawn once and copied from then on, as drawing it
+    // through the theme over the parent's background takes most of a paint.
     void drawFace(HDC dc, const RECT &r, bool pressed, bool enabled)
     {
+        const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
+        const SIZE size{r.right - r.left, r.bottom - r.top};
+        if (size.cx != m_faceSize.cx || size.cy != m_faceSize.cy)
+            forgetFaces();
+        m_faceSize = size;
+        UniqueBitmap &face = m_faces[state - PBS_NORMAL];
+        const UniqueDc canvas(CreateCompatibleDC(dc));
+        if (!face && canvas) {
+            face.reset(CreateCompatibleBitmap(dc, size.cx, size.cy));
+            if (face) {
+                const Selected picture(canvas.get(), face.get());
+                paintFace(canvas.get(), {0, 0, size.cx, size.cy}, state);
+            }
+        }
+        if (!face || !canvas) {
+            paintFace(dc, r, state);
+            return;
+        }
+        const Selected picture(canvas.get(), face.get());
+        BitBlt(dc, r.left, r.top, size.cx, size.cy, canvas.get(), 0, 0, SRCCOPY);
+    }
+
+    void paintFace(HDC dc, const RECT &r, int state)
+    {
         if (VisualStyles()) {
-            if (HTHEME theme = OpenThemeData(handle(), L"BUTTON")) {
-                const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
+            if (const HTHEME theme = buttonTheme()) {
                 if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
                     paintParentBackground(dc, r);
                 DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
-                CloseThemeData(theme);
                 return;
             }
         }
         RECT face = r;
-        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (state == PBS_PRESSED ? DFCS_PUSHED : 0));
+    }
+
+    void forgetFaces()
+    {
+        for (UniqueBitmap &face : m_faces)
+            face.reset();
     }
 
     void drawContent(HDC dc, const RECT &r, bool pressed, bool enabled)
@@ -167,28 +222,31 @@ private:
         const int width = r.right - r.left, height = r.bottom - r.top;
         if (width <= 0 || height <= 0)
             return;
-        UniqueDc buffer(CreateCompatibleDC(item.hDC));
-        UniqueBitmap pixels(CreateCompatibleBitmap(item.hDC, width, height));
-        if (!buffer || !pixels)
+        const PaintBuffer buffer(item.hDC, width, height);
+        const HDC dc = buffer.dc();
+        if (!dc)
             return;
-        const Selected bitmap(buffer.get(), pixels.get());
         const RECT local{0, 0, width, height};
         const bool pressed = item.itemState & ODS_SELECTED;
         const bool enabled = !(item.itemState & ODS_DISABLED);
-        drawFace(buffer.get(), local, pressed, enabled);
-        drawContent(buffer.get(), local, pressed, enabled);
+        drawFace(dc, local, pressed, enabled);
+        drawContent(dc, local, pressed, enabled);
         if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
             RECT focus = local;
             InflateRect(&focus, -Scaled(FocusInset), -Scaled(FocusInset));
-            SetTextColor(buffer.get(), RGB(0, 0, 0));
-            SetBkColor(buffer.get(), RGB(255, 255, 255));
-            DrawFocusRect(buffer.get(), &focus);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            DrawFocusRect(dc, &focus);
         }
-        BitBlt(item.hDC, r.left, r.top, width, height, buffer.get(), 0, 0, SRCCOPY);
+        BitBlt(item.hDC, r.left, r.top, width, height, dc, 0, 0, SRCCOPY);
     }
 
     TBitBtn &m_button;
     KeyedGlyph m_glyph;
+    HTHEME m_theme = nullptr;
+    // Normal, hot, pressed, disabled, as the theme numbers them.
+    UniqueBitmap m_faces[PBS_DISABLED - PBS_NORMAL + 1];
+    SIZE m_faceSize{};
     bool m_hot = false;
 };
 
