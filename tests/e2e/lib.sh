@@ -1,32 +1,36 @@
 # Shared by the outside-in tests: a private X server with a window manager,
 # the real program on it, and the ways a person looks at and works the window.
 # Sourced by each test script; the program to run is the script's first
-# argument. Every wait has a deadline; everything started here is stopped on
-# exit. Exit status: 0 passed, 1 failed, 77 skipped (cannot run here).
+# argument. skip, fail, note and the stopping of everything started here on
+# exit come from ../shell/common.sh. Every wait has a deadline. Exit status:
+# 0 passed, 1 failed, 77 skipped (cannot run here).
 
-set -u -o pipefail
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# E2E_WINE=1 (set by the Windows build's tests): the program is the Windows
+# executable, run by Wine in a prefix of the test's own; the Windows tests'
+# helpers (Wine, the prefix cache, wininspect) come from windows/lib.sh. Its
+# cleanup, which ends Wine's processes, runs before this one's, which stops
+# the X server.
+E2E_WINE=${E2E_WINE:-}
+if [ "$E2E_WINE" = 1 ]; then
+    . "$E2E_HERE/../windows/lib.sh"
+else
+    . "$E2E_HERE/../shell/common.sh"
+fi
+TEST_NEED_WHY='so the window cannot be driven here'
 
 E2E_APP=${1:?usage: $0 path/to/if-lesson [args]}
 shift
 
-E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_PYTHON=${E2E_PYTHON:-python3}   # the build passes the interpreter it found
-
-# E2E_WINE=1 (set by the Windows build's tests): the program is the Windows
-# executable, run by Wine in a prefix of the test's own; the Windows tests'
-# helpers (Wine, the prefix cache, wininspect) come from windows/lib.sh. The
-# definitions below replace its skip, fail and note.
-E2E_WINE=${E2E_WINE:-}
-if [ "$E2E_WINE" = 1 ]; then
-    . "$E2E_HERE/../windows/lib.sh"
-fi
 
 E2E_TITLE='Условный оператор. Двузначное ли число?'
 E2E_TITLE_RE='^Условный оператор\. Двузначное ли число\?$'
 E2E_PROMPT_TITLE='Ввод целого числа'
 E2E_PROMPT_RE='^Ввод целого числа$'
 
-E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/if-lesson-e2e.XXXXXX") || { echo "FAIL: no temporary directory"; exit 1; }
+test_tmp E2E_TMP if-lesson-e2e
+TEST_LOGS+=("$E2E_TMP/app.log")
 E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_APP_PID=
@@ -40,63 +44,12 @@ E2E_IDLE_CELL=255,255,220
 E2E_START_SECONDS=10
 
 e2e_cleanup() {
-    local pid
-    for pid in "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID; do
-        kill "$pid" 2>/dev/null
-    done
-    for pid in "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID; do
-        e2e_reap "$pid"
-    done
-    # Wine's server and every process of the prefix, while X is still there.
-    [ "$E2E_WINE" = 1 ] && win_cleanup
-    if [ -n "$E2E_XVFB_PID" ]; then
-        kill "$E2E_XVFB_PID" 2>/dev/null
-        e2e_reap "$E2E_XVFB_PID"
-    fi
-    rm -rf "$E2E_TMP"
+    stop_processes "${E2E_PIDS[@]}" $E2E_APP_PID $E2E_WM_PID
+    stop_processes $E2E_XVFB_PID
 }
-trap e2e_cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Waits up to 3 s for a process that was told to stop, then kills it hard.
-e2e_reap() {
-    local pid=$1 i
-    for i in $(seq 30); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
-
-skip() { echo "SKIP: $*"; exit 77; }
-
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$E2E_TMP/app.log" ]; then
-        echo "--- program output:"; cat "$E2E_TMP/app.log"
-    fi
-    exit 1
-}
-
-# Milliseconds on the wall clock.
-now_ms() { date +%s%3N; }
-E2E_T0=$(now_ms)
-
-# A line of the test's log, with the seconds since the test began.
-note() {
-    local t=$(($(now_ms) - E2E_T0))
-    printf '  %3d.%d s  %s\n' $((t / 1000)) $((t % 1000 / 100)) "$*"
-}
+at_exit e2e_cleanup
 
 # ------------------------------------------------------------ the desktop
-
-need_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || skip "'$tool' is not installed, so the window cannot be driven here"
-    done
-}
 
 # Starts a private X server on the first free display (E2E_SCREEN: its size,
 # 1280x1024x24 unless set), then openbox.
@@ -124,18 +77,9 @@ start_desktop() {
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_WM_PID=$!
-    for i in $(seq 100); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            [ "$E2E_WINE" = 1 ] && start_wine
-            return 0
-        fi
-        kill -0 "$E2E_WM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$E2E_TMP/openbox.log"
-    fail "openbox did not start on $DISPLAY"
+    start_openbox E2E_WM_PID "$E2E_TMP/openbox.log"
+    [ "$E2E_WINE" = 1 ] && start_wine
+    return 0
 }
 
 # Under Wine: the test's own prefix, copied from the cache, with Wine's server
@@ -212,19 +156,7 @@ wine_top() {
 }
 
 # Waits up to `seconds` for the program to end; E2E_APP_STATUS gets its status.
-wait_app_exit() {
-    local seconds=$1 i
-    for i in $(seq $((seconds * 20))); do
-        if ! app_running; then
-            wait "$E2E_APP_PID"
-            E2E_APP_STATUS=$?
-            E2E_APP_PID=
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+wait_app_exit() { wait_exit E2E_APP_PID E2E_APP_STATUS "$1"; }
 
 # ----------------------------------------------------------- the window
 

@@ -1,8 +1,9 @@
 # Shared by the Windows tests: the Windows program under Wine, on a private X
 # server, in a Wine prefix of the test's own that is thrown away at the end.
-# Sourced by each test script. Every wait has a deadline; everything started
-# here is stopped on exit. Exit status: 0 passed, 1 failed, 77 skipped
-# (Wine or the X server is missing).
+# Sourced by each test script; skip, fail, note and the stopping of
+# everything started here on exit come from ../shell/common.sh. Every wait
+# has a deadline. Exit status: 0 passed, 1 failed, 77 skipped (Wine or the X
+# server is missing).
 #
 # Environment, all optional:
 #   WININSPECT        wininspect.exe from the Windows build (win_inspect and
@@ -14,14 +15,14 @@
 #   WIN_SCREEN        the X screen, 1280x1024x24 unless set
 #   WIN_WM            "none": no window manager (openbox runs when installed)
 
-set -u -o pipefail
-
 WIN_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$WIN_HERE/../shell/common.sh"
 
 WIN_TITLE='Условный оператор. Двузначное ли число?'
 WIN_CLIENT_SIZE='906 541'
 
-WIN_TMP=$(mktemp -d "${TMPDIR:-/tmp}/if-lesson-win.XXXXXX") || { echo "FAIL: no temporary directory"; exit 1; }
+test_tmp WIN_TMP if-lesson-win
+TEST_LOGS+=("$WIN_TMP/app.log")
 WIN_XVFB_PID=
 WIN_WM_PID=
 WIN_APP_PID=
@@ -33,58 +34,17 @@ WIN_HWND=
 WIN_CLIENT=()
 
 win_cleanup() {
-    local pid
     [ -n "$WIN_APP_PID" ] && kill "$WIN_APP_PID" 2>/dev/null
     # Ends every process of this prefix, and the server itself.
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && [ -n "$WIN_WINESERVER" ]; then
         "$WIN_WINESERVER" -k >/dev/null 2>&1
         timeout 10 "$WIN_WINESERVER" -w >/dev/null 2>&1
     fi
-    for pid in $WIN_APP_PID $WIN_KEEPER_PID $WIN_WM_PID $WIN_XVFB_PID; do
-        kill "$pid" 2>/dev/null
-        win_reap "$pid"
-    done
-    rm -rf "$WIN_TMP"
+    stop_processes $WIN_APP_PID $WIN_KEEPER_PID $WIN_WM_PID
+    # The X server last; also when start_private_x gave up waiting for it.
+    stop_processes ${WIN_XVFB_PID:-${xvfb:-}}
 }
-trap win_cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Waits up to 3 s for a process that was told to stop, then kills it hard.
-win_reap() {
-    local pid=$1 i
-    for i in $(seq 30); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
-
-skip() { echo "SKIP: $*"; exit 77; }
-
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$WIN_TMP/app.log" ]; then
-        echo "--- program output:"; tail -n 20 "$WIN_TMP/app.log"
-    fi
-    exit 1
-}
-
-now_ms() { date +%s%3N; }
-WIN_T0=$(now_ms)
-
-# A line of the test's log, with the seconds since the test began.
-note() {
-    local t=$(($(now_ms) - WIN_T0))
-    printf '  %3d.%d s  %s\n' $((t / 1000)) $((t % 1000 / 100)) "$*"
-}
-
-need_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || skip "'$tool' is not installed"
-    done
-}
+at_exit win_cleanup
 
 # ------------------------------------------------------------- Wine
 
@@ -178,7 +138,6 @@ win_drive_c() { echo "$WINEPREFIX/drive_c"; }
 # Starts a private X server on the first free display, then openbox when it
 # is installed (WIN_WM=none: without).
 win_start_x() {
-    local i
     need_tools Xvfb xdotool timeout
     . "$WIN_HERE/../../tools/private-x.sh"
     # Its screen is 1280x1024x24; a later -screen 0 replaces that.
@@ -189,15 +148,7 @@ win_start_x() {
     [ "${WIN_WM:-}" = none ] && return 0
     command -v openbox >/dev/null 2>&1 || return 0
     need_tools xprop
-    openbox --sm-disable >"$WIN_TMP/openbox.log" 2>&1 &
-    WIN_WM_PID=$!
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
-        kill -0 "$WIN_WM_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    cat "$WIN_TMP/openbox.log"
-    fail "openbox did not start on $DISPLAY"
+    start_openbox WIN_WM_PID "$WIN_TMP/openbox.log"
 }
 
 # The whole X screen as a picture.
@@ -220,19 +171,7 @@ app_running() { [ -n "$WIN_APP_PID" ] && kill -0 "$WIN_APP_PID" 2>/dev/null; }
 
 # Waits up to `seconds` for the program of win_run to end; WIN_APP_STATUS
 # gets its status.
-win_wait_exit() {
-    local seconds=$1 i
-    for i in $(seq $((seconds * 20))); do
-        if ! app_running; then
-            wait "$WIN_APP_PID"
-            WIN_APP_STATUS=$?
-            WIN_APP_PID=
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+win_wait_exit() { wait_exit WIN_APP_PID WIN_APP_STATUS "$1"; }
 
 # wininspect (see tools/wininspect/wininspect.cpp) in this prefix.
 win_inspect() {
