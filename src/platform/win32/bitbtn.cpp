@@ -209,10 +209,9 @@ private:
                 m_glyph.draw(dc, x, r.top + (height - glyphSize) / 2 + shift);
             x += glyphSize + spacing;
         }
-        RECT text{x, r.top + shift, x + extent.cx, r.bottom + shift};
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        DrawTextW(dc, Wide(caption), int(caption.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const RECT text{x, r.top + shift, x + extent.cx, r.bottom + shift};
+        DrawCaption(dc, caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                    GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     }
 
     // Into a buffer first, so a press does not flicker.

@@ -77,16 +77,10 @@ void DrawCaption(HDC dc, const String &text, const RECT &r, UINT format, COLORRE
 
 void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format)
 {
-    const int mode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF before = SetTextColor(dc, ColorRef(clBtnHighlight));
     RECT below = r;
     OffsetRect(&below, 1, 1);
-    DrawTextW(dc, Wide(text), int(text.size()), &below, format);
-    SetTextColor(dc, ColorRef(clBtnShadow));
-    RECT at = r;
-    DrawTextW(dc, Wide(text), int(text.size()), &at, format);
-    SetTextColor(dc, before);
-    SetBkMode(dc, mode);
+    DrawCaption(dc, text, below, format, ColorRef(clBtnHighlight));
+    DrawCaption(dc, text, r, format, ColorRef(clBtnShadow));
 }
 
 namespace {
