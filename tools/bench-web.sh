@@ -74,26 +74,19 @@ cat >"$work/baseline.html" <<'EOF'
 </html>
 EOF
 "${figures[@]}" start "$page" "$work/baseline.html" --runs "$runs" >"$work/startup"
-for who in lesson bare; do
-    for field in first_frame_ms shown_ms first_paint_ms dom_loaded_ms load_ms wasm_start_ms wasm_ready_ms; do
-        printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
-    done
-done
+medians "lesson bare" "first_frame_ms shown_ms first_paint_ms dom_loaded_ms load_ms wasm_start_ms wasm_ready_ms"
 
 # --- work per step ---------------------------------------------------------
 "${figures[@]}" steps "$build/bench/bench-page-step-work.html" >"$work/work" ||
     { cat "$work/work" >&2; exit 1; }
-work_us() { # operation, field: that figure of the operation, in microseconds
-    awk -v want="$1" -v field="$2" '$1 == want {for (i = 2; i <= NF; ++i) if (sub("^" field "=", "", $i))
-        {print $i; found = 1}} END {if (!found) print "?"}' "$work/work"
-}
+# work_us OPERATION FIELD: that figure of the operation, in microseconds
+work_us() { value "$work/work" "$2" "$1"; }
 clock_us="$(sed -n 's/^clock_us=//p' "$work/work")"
 
 # --- pace ------------------------------------------------------------------
 for interval in 1000 400; do
     "${figures[@]}" pace "$page" --runs "$pace_runs" --pace "$interval" >"$work/pace-$interval"
 done
-pace() { sed -n "s/^$2$1 .*$3=\([^ ]*\).*/\1/p" "$work/pace-$1"; } # interval, ticks or steps, field
 
 # --- memory ----------------------------------------------------------------
 "${figures[@]}" memory "$page" --runs "$soak" >"$work/memory"
@@ -102,25 +95,17 @@ memory() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" "$work/memory"; }
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- the table -------------------------------------------------------------
-start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
-echo
-echo "if-lesson in $(chromium --version 2>/dev/null | awk 'NR == 1 {print $1, $2}'), headless ($(nproc) cores, load average $load_before at start, $load_after at end)"
-echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
-echo
+table_title "if-lesson in $(chromium --version 2>/dev/null | awk 'NR == 1 {print $1, $2}'), headless"
 row "Size: if-lesson.html, KB (1000 bytes)" "raw" "gzip -9" "" "target gzip <= 150"
 row "  the page, one file" "$(kb "$raw_bytes")" "$(kb "$gzip_bytes")" "" "$(verdict "$(kb "$gzip_bytes")" 150)"
 row "  if-lesson-$version-web.zip" "$(kb "$zip_bytes")" ""
 echo
 row "Start-up: navigation to first frame, file://" "if-lesson" "one line" "ratio" "target <= 1.25"
-row "  first frame, lesson ready, ms ($runs runs each)" "$lesson_first_frame_ms" "$bare_first_frame_ms" \
-    "$start_ratio" "$(verdict "$start_ratio" 1.25)"
-row "  shown with the focus on the tabs, ms" "$lesson_shown_ms" "$bare_shown_ms" \
-    "$(ratio "$lesson_shown_ms" "$bare_shown_ms")"
-row "  first contentful paint, the browser's, ms" "$lesson_first_paint_ms" "$bare_first_paint_ms" \
-    "$(ratio "$lesson_first_paint_ms" "$bare_first_paint_ms")"
-row "  DOMContentLoaded handled, ms" "$lesson_dom_loaded_ms" "$bare_dom_loaded_ms" \
-    "$(ratio "$lesson_dom_loaded_ms" "$bare_dom_loaded_ms")"
-row "  load event handled, ms" "$lesson_load_ms" "$bare_load_ms" "$(ratio "$lesson_load_ms" "$bare_load_ms")"
+pair_row "  first frame, lesson ready, ms ($runs runs each)" lesson bare first_frame_ms 1.25
+pair_row "  shown with the focus on the tabs, ms" lesson bare shown_ms
+pair_row "  first contentful paint, the browser's, ms" lesson bare first_paint_ms
+pair_row "  DOMContentLoaded handled, ms" lesson bare dom_loaded_ms
+pair_row "  load event handled, ms" lesson bare load_ms
 row "  WebAssembly handed to the browser, ms" "$lesson_wasm_start_ms" ""
 row "  WebAssembly compiled, program starts, ms" "$lesson_wasm_ready_ms" ""
 echo
@@ -146,16 +131,14 @@ for step in 0 1 2 10 20 70 highlight; do
     fi
 done
 echo
-row "Pace: $((4 * pace_runs)) automatic steps an interval" "median|e|" "worst|e|" "median e" "target <= 1 / <= 5 ms"
+pace_heading "$((4 * pace_runs)) automatic steps an interval"
 for interval in 1000 400; do
     what="$interval ms"
     [ "$interval" = 400 ] && what="400 ms (?pace=400)"
     for kind in ticks steps; do
         label="  $what, tick reaches the page (ms)"
         [ "$kind" = steps ] && label="  $what, step seen done (ms)"
-        m="$(pace "$interval" "$kind" median_abs_error_ms)"
-        w="$(pace "$interval" "$kind" worst_abs_error_ms)"
-        row "$label" "$m" "$w" "$(pace "$interval" "$kind" median_error_ms)" "$(verdict "$m" 1) / $(verdict "$w" 5)"
+        pace_row "$label" "$work/pace-$interval" "$kind$interval"
     done
 done
 echo
@@ -178,4 +161,4 @@ row "  WebAssembly memory, KiB" "$(mib "$wasm_before")" "$(mib "$wasm_after")" "
 row "  highest byte written in it, KiB" "$(mib "$(memory wasm_top_before)")" "$(mib "$(memory wasm_top_after)")"
 row "  the runs took, s" "" "$(memory seconds)"
 echo
-echo "tools/bench-web.sh took $(($(date +%s) - began)) s, $((built - began)) s of it building"
+table_footer tools/bench-web.sh

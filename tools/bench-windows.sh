@@ -43,6 +43,7 @@ build="$(cd "$build" && pwd)"
 built=$(date +%s)
 lesson="$build/if-lesson.exe"
 bench="$build/bench"
+first_frame="$work/bench-first-frame"
 
 # One X server, one prefix, one Wine server and its services for every run.
 export WININSPECT="$build/wininspect.exe" WIN_PREFIX_CACHE="$build/tests/windows/prefix-cache/prefix"
@@ -59,12 +60,6 @@ win_prefix >&2
 # background beyond its text.
 lesson_pixels=(--pixel 300,400=ffffff --pixel 700,400=fffbf0 --pixel 686,145=800000 --pixel 75,496=aeaeae)
 bare_pixels=(--pixel 453,270=f5f5f5 --pixel 5,5=f5f5f5 --pixel 200,20=f5f5f5)
-probe() { # name, then the first-frame driver's arguments
-    local name="$1" line
-    shift
-    line="$("$work/bench-first-frame" "$@")" || fail "$name: no first frame"
-    echo "$name $line" >>"$work/startup"
-}
 : >"$work/startup"
 # One untimed run each first: the figures are for a warm start.
 probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
@@ -74,20 +69,14 @@ for _ in $(seq "$runs"); do
     probe bare "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
 done
 
-for who in lesson bare; do
-    for field in first_frame_ms mapped_ms cpu_ms vmhwm_kb; do
-        printf -v "${who}_${field}" '%s' "$(median "$who" "$field")"
-    done
-done
+medians "lesson bare" "first_frame_ms mapped_ms cpu_ms vmhwm_kb"
 
 # --- work per step ---------------------------------------------------------
 # The programs print with CR LF, as Windows programs do.
 "$WIN_WINE" "$bench/bench-step-work.exe" --iterations 20 2>"$work/work.log" | tr -d '\r' >"$work/work" ||
     { cat "$work/work" "$work/work.log" >&2; fail "bench-step-work failed"; }
-work_us() { # operation: median of the rounds' means, in microseconds
-    awk -v want="$1" '$1 == want {sub(/^us=/, "", $2); printf "%.0f", $2; found = 1} END {if (!found) printf "?"}' \
-        "$work/work"
-}
+# work_us OPERATION: the median of the rounds' means, in microseconds
+work_us() { whole "$(value "$work/work" us "$1")"; }
 
 # --- pace ------------------------------------------------------------------
 for condition in idle busy; do
@@ -96,48 +85,23 @@ for condition in idle busy; do
     "$WIN_WINE" "$bench/bench-auto-pace.exe" --runs 5 $flag 2>"$work/pace.log" | tr -d '\r' >"$work/pace-$condition" ||
         { cat "$work/pace-$condition" "$work/pace.log" >&2; fail "bench-auto-pace $flag failed"; }
 done
-pace() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" "$work/pace-$1"; }
 
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- the table -------------------------------------------------------------
-start_ratio="$(ratio "$lesson_first_frame_ms" "$bare_first_frame_ms")"
-
-echo
-echo "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null) ($(nproc) cores, load average $load_before at start, $load_after at end)"
-echo "Medians. The machine may be shared: absolute times move with its load, ratios much less."
-echo
-row "Start-up: exec of wine to first painted frame" "if-lesson" "bare+lbl" "ratio" "target <= 1.10"
-row "  first frame on screen, ms ($runs runs each)" "$lesson_first_frame_ms" "$bare_first_frame_ms" \
-    "$start_ratio" "$(verdict "$start_ratio" 1.10)"
-row "  window mapped, ms" "$lesson_mapped_ms" "$bare_mapped_ms" "$(ratio "$lesson_mapped_ms" "$bare_mapped_ms")"
-row "  processor time, ms" "$lesson_cpu_ms" "$bare_cpu_ms" "$(ratio "$lesson_cpu_ms" "$bare_cpu_ms")"
-row "Memory: peak resident (VmHWM), MiB" "$(mib "$lesson_vmhwm_kb")" "$(mib "$bare_vmhwm_kb")" \
-    "$(ratio "$lesson_vmhwm_kb" "$bare_vmhwm_kb")"
+table_title "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null)"
+startup_rows "exec of wine to first painted frame" "bare+lbl" 1.10 lesson bare
+memory_row lesson bare
 echo
 row "Work per step, in the shown window, us" "handler" "+ repaint" "" "target: handler under 1000"
 row "  build window + FormCreate" "$(work_us build)" ""
 row "  build, show, first paint" "$(work_us build+show+paint)" ""
-for step in 0 1 2 10 20 70; do
-    label="  ExecuteStep, state $step"
-    [ "$step" = 1 ] && label="  ExecuteStep, state 1 (includes the prompt)"
-    us="$(work_us "step$step")"
-    ok="$(verdict "$us" 1000)"
-    [ "$step" = 1 ] && ok="$ok (with the prompt)"
-    row "$label" "$us" "$(work_us "step$step+repaint")" "" "$ok"
-done
+step_rows prompt
 us="$(work_us highlight)"
 row "  HighlightLine" "$us" "$(work_us highlight+repaint)" "" "$(verdict "$us" 1000)"
 echo
-row "Pace: 20 automatic steps, 1000 ms interval" "median|e|" "worst|e|" "median e" "target <= 1 / <= 5 ms"
-for condition in idle busy; do
-    label="  second core idle (ms)"
-    [ "$condition" = busy ] && label="  second core busy (ms)"
-    m="$(pace "$condition" median_abs_error_ms)"
-    w="$(pace "$condition" worst_abs_error_ms)"
-    row "$label" "$m" "$w" "$(pace "$condition" median_error_ms)" "$(verdict "$m" 1) / $(verdict "$w" 5)"
-done
+pace_rows
 echo
 row "Size: if-lesson.exe, bytes" "$(stat -c %s "$lesson")"
 echo
-echo "tools/bench-windows.sh took $(($(date +%s) - began)) s, $((built - began)) s of it building"
+table_footer tools/bench-windows.sh
