@@ -11,7 +11,22 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace win32 {
+
+// A drawn control, a part of its host's window: the control, its number
+// among the host's parts and where it stands on the screen.
+struct AccessiblePart {
+    const TControl *control;
+    long id;
+    RECT screen;
+};
+
+// The host's answer to WM_GETOBJECT for its client area: the system's own
+// object for the window, with the parts among its children, each read as its
+// control says. 0 when it cannot be made; the system's answer then stands.
+LRESULT AnswerClientObject(HWND host, std::vector<AccessiblePart> parts, WPARAM wParam);
 
 // Annotates `window` with `control`'s name, role, state and description.
 void Describe(HWND window, const TControl &control);

@@ -518,10 +518,12 @@ LRESULT ControlWindow::onPaint()
             SetViewportOrgEx(dc, -dirty.left, -dirty.top, nullptr);
             IntersectClipRect(dc, dirty.left, dirty.top, dirty.right, dirty.bottom);
             paint(dc, client);
+            paintParts(dc, dirty);
             SetViewportOrgEx(dc, 0, 0, nullptr);
             BitBlt(screen, dirty.left, dirty.top, width, height, dc, 0, 0, SRCCOPY);
         } else {
             paint(screen, client);
+            paintParts(screen, dirty);
         }
     }
     EndPaint(handle(), &ps);
@@ -533,13 +535,103 @@ LRESULT ControlWindow::onPrintClient(HDC dc)
     RECT client;
     GetClientRect(handle(), &client);
     paint(dc, client);
+    paintParts(dc, client);
     return 0;
+}
+
+void ControlWindow::paintParts(HDC dc, const RECT &dirty)
+{
+    for (DrawnControl *part : m_parts) {
+        if (!part->control().visible())
+            continue;
+        const RECT ink = part->inkArea();
+        RECT overlap;
+        if (!IntersectRect(&overlap, &ink, &dirty))
+            continue;
+        const SavedDc saved(dc);
+        part->paint(dc);
+    }
+}
+
+void ControlWindow::removePart(DrawnControl *part)
+{
+    std::erase(m_parts, part);
+}
+
+void ControlWindow::invalidate(const RECT &area) const
+{
+    if (!IsRectEmpty(&area))
+        InvalidateRect(handle(), &area, FALSE);
+}
+
+// Each window answers for its client area itself: for its drawn controls,
+// and with what its control says of itself, where the system's reading
+// leaves out what annotations add (under Wine they add nothing).
+LRESULT ControlWindow::onGetObject(WPARAM wParam, LPARAM lParam)
+{
+    if (LONG(lParam) == LONG(OBJID_CLIENT)) {
+        std::vector<AccessiblePart> parts;
+        for (const DrawnControl *part : m_parts) {
+            RECT r = part->area();
+            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT *>(&r), 2);
+            parts.push_back({&part->control(), part->partId(), r});
+        }
+        if (const LRESULT answer = AnswerClientObject(handle(), std::move(parts), wParam))
+            return answer;
+    }
+    return defaultHandling(WM_GETOBJECT, wParam, lParam);
+}
+
+// ----------------------------------------------------------- DrawnControl
+
+namespace {
+long nextPartId = 1;
+}
+
+DrawnControl::DrawnControl(TControl &control)
+    : m_control(control), m_host(WindowOf(control.parent())), m_partId(nextPartId++)
+{
+    if (!m_host)
+        throw std::logic_error("a drawn control needs a parent with a window");
+    m_host->addPart(this);
+}
+
+DrawnControl::~DrawnControl()
+{
+    m_host->invalidate(m_painted);
+    m_host->removePart(this);
+}
+
+// Each edge where the host's windows put the same edge of the layout, so a
+// drawn control meets its neighbours as a window would.
+RECT DrawnControl::area() const
+{
+    const POINT origin = LayoutOrigin(m_control.parent());
+    const POINT host = LayoutOrigin(&m_host->control());
+    const TRect &b = m_control.bounds();
+    return {Scaled(origin.x + b.left) - Scaled(host.x), Scaled(origin.y + b.top) - Scaled(host.y),
+            Scaled(origin.x + b.right()) - Scaled(host.x), Scaled(origin.y + b.bottom()) - Scaled(host.y)};
+}
+
+void DrawnControl::invalidate()
+{
+    const RECT now = inkArea();
+    m_host->invalidate(m_painted);
+    m_host->invalidate(now);
+    m_painted = now;
+}
+
+void DrawnControl::notifyAccessible(DWORD event) const
+{
+    NotifyWinEvent(event, m_host->handle(), OBJID_CLIENT, m_partId);
 }
 
 // The layer's own classes paint all of themselves, into a buffer; the
 // system's controls paint as they do.
 LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_GETOBJECT)
+        return onGetObject(wParam, lParam);
     if (systemControl())
         return defaultHandling(message, wParam, lParam);
     switch (message) {

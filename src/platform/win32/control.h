@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace win32 {
 
@@ -132,6 +133,8 @@ private:
     HGDIOBJ m_before = nullptr;
 };
 
+class DrawnControl;
+
 // Whether the desktop draws with visual styles: then controls that take
 // their parent's background show it, and buttons and tabs are themed.
 bool VisualStyles();
@@ -149,6 +152,12 @@ public:
 
     void paintBackground(HDC dc, const RECT &area) override;
     bool dialogKey(const MSG &message) override;
+
+    // The drawn controls this window hosts, in the order they paint.
+    void addPart(DrawnControl *part) { m_parts.push_back(part); }
+    void removePart(DrawnControl *part);
+    const std::vector<DrawnControl *> &parts() const { return m_parts; }
+    void invalidate(const RECT &area) const;
 
 protected:
     // Puts the window at `bounds` of its parent.
@@ -179,7 +188,11 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void paintParts(HDC dc, const RECT &dirty);
+    LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
+
     TControl &m_control;
+    std::vector<DrawnControl *> m_parts;
 };
 
 // The hooks every control answers the same way, for each kind's interface.
@@ -215,6 +228,42 @@ public:
 
 // The window of `control`'s native half, if it has one.
 ControlWindow *WindowOf(const TControl *control);
+
+// A control with no window of its own, drawn on its host's surface: the
+// host is its parent's window. It has no input and takes no focus; a window
+// for it would only cost the window system its upkeep. It paints in the
+// host's paint, after the host and in the order the drawn controls were
+// made, and a screen reader reads it as a part of the host.
+class DrawnControl {
+public:
+    explicit DrawnControl(TControl &control);
+    virtual ~DrawnControl();
+    DrawnControl(const DrawnControl &) = delete;
+    DrawnControl &operator=(const DrawnControl &) = delete;
+
+    TControl &control() const { return m_control; }
+    ControlWindow *host() const { return m_host; }
+    // Its number among the host's parts, for a screen reader; never reused.
+    long partId() const { return m_partId; }
+    // Where it stands in the host's client area.
+    RECT area() const;
+    // Where it may paint: its area, and what its text reaches past it.
+    virtual RECT inkArea() const { return area(); }
+    // Paints itself into `dc`, in the host's coordinates.
+    virtual void paint(HDC dc) = 0;
+
+protected:
+    // Has the host repaint where this control is, and where it was.
+    void invalidate();
+    // Tells a screen reader that this part changed.
+    void notifyAccessible(DWORD event) const;
+
+private:
+    TControl &m_control;
+    ControlWindow *m_host = nullptr;
+    long m_partId = 0;
+    RECT m_painted{}; // the ink area the last invalidation covered
+};
 
 // The message loop hands each message here first; true when it was used
 // (the keyboard of the layer's windows and of dialogs).

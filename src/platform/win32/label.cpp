@@ -6,44 +6,93 @@
 namespace win32 {
 namespace {
 
-// A label paints its caption on one line at its top, over its parent's
-// background (with visual styles) or filled.
-class Label final : public NativeControl<TNativeControl> {
+// A label has no window: it paints its caption on one line at its top, on
+// its parent's surface, over the parent's painting or filled with its own
+// colour. A screen reader reads it as a part of the parent's window.
+class Label final : public TNativeControl, public DrawnControl {
 public:
-    explicit Label(TLabel &label) : NativeControl(label), m_label(label)
+    explicit Label(TLabel &label) : DrawnControl(label), m_label(label) {}
+
+    void boundsChanged(const TRect &) override { invalidate(); }
+    void enabledChanged() override
     {
-        create(LabelClass, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, parentHandle(), label.caption());
-        describe();
+        invalidate();
+        notifyAccessible(EVENT_OBJECT_STATECHANGE);
+    }
+    void visibleChanged() override
+    {
+        invalidate();
+        notifyAccessible(m_label.visible() ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
+    }
+    void appearanceChanged() override { invalidate(); }
+    void textChanged(const String &) override
+    {
+        invalidate();
+        notifyAccessible(EVENT_OBJECT_NAMECHANGE);
+    }
+    void descriptionChanged() override { notifyAccessible(EVENT_OBJECT_DESCRIPTIONCHANGE); }
+    void selectedChanged() override
+    {
+        notifyAccessible(m_label.selected() ? EVENT_OBJECT_SELECTION : EVENT_OBJECT_SELECTIONREMOVE);
+        notifyAccessible(EVENT_OBJECT_STATECHANGE);
     }
 
-protected:
-    // Without visual styles a transparent label is filled with its
-    // parent's colour.
-    COLORREF backgroundColor() const override
+    // A round or slanted last letter reaches past the label; a disabled
+    // caption's highlight copy lies a pixel right and below.
+    RECT inkArea() const override
     {
-        if (m_label.transparent() && m_label.parent())
-            return ColorRef(m_label.parent()->color());
-        return ColorRef(m_label.color());
+        const RECT r = area();
+        const String &text = m_label.caption();
+        if (text.empty())
+            return r;
+        const UniqueDc measure(CreateCompatibleDC(nullptr));
+        if (!measure)
+            return r;
+        const Selected font(measure.get(), FontHandle(m_label.controlFont()));
+        RECT ink = CaptionBounds(measure.get(), text, r);
+        if (!m_label.enabled()) {
+            ink.right += 1;
+            ink.bottom += 1;
+        }
+        UnionRect(&ink, &ink, &r);
+        return ink;
     }
 
-    void paint(HDC dc, const RECT &client) override
+    void paint(HDC dc) override
     {
-        paintBackground(dc, client);
-        const SavedDc saved(dc);
+        const RECT r = area();
         SelectObject(dc, FontHandle(m_label.controlFont()));
+        const RECT at = textPlace(dc, r);
+        if (!m_label.transparent()) {
+            SetDCBrushColor(dc, ColorRef(m_label.color()));
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
         const UINT format = DT_TOP | DT_SINGLELINE | DT_NOPREFIX | alignment();
         const String &text = m_label.caption();
-        if (!m_label.enabled()) {
-            DrawEmbossedText(dc, text, client, format);
-            return;
-        }
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, ColorRef(m_label.controlFont().color));
-        RECT r = client;
-        DrawTextW(dc, Wide(text), int(text.size()), &r, format);
+        if (m_label.enabled())
+            DrawCaption(dc, text, at, format, ColorRef(m_label.controlFont().color));
+        else
+            DrawEmbossedText(dc, text, at, format);
     }
 
 private:
+    // Where the text goes: the label's area, moved in by what its ink would
+    // lose past the edge of the host's window, which cuts off all beyond it.
+    RECT textPlace(HDC dc, const RECT &r) const
+    {
+        RECT at = r;
+        RECT client;
+        if (!GetClientRect(host()->handle(), &client))
+            return at;
+        const RECT ink = CaptionBounds(dc, m_label.caption(), r);
+        const int extra = m_label.enabled() ? 0 : 1; // the embossed copy
+        if (const int over = ink.right + extra - client.right; over > 0 && r.right <= client.right)
+            OffsetRect(&at, -over, 0);
+        else if (const int under = client.left - ink.left; under > 0 && r.left >= client.left)
+            OffsetRect(&at, under, 0);
+        return at;
+    }
+
     UINT alignment() const
     {
         switch (m_label.alignment()) {
