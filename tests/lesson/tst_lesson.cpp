@@ -191,7 +191,7 @@ Lines endScreen(const String &typed, bool twoDigit)
 // cell as `cell`: after state 0, after reading, after the condition, after
 // the verdict, and after the end. `text` is the rows' colour before the run.
 std::vector<Snapshot> runSteps(const String &typed, const String &cell, bool twoDigit, bool automatic,
-                               TColor text = clWindowText)
+                               TColor text)
 {
     std::vector<Snapshot> steps;
     Snapshot s = atRest({}, text);
@@ -313,30 +313,85 @@ private:
 
 // ------------------------------------------------------------ the window
 
-// One lesson window, shown, with its prompts answered from a script.
-struct Lesson {
+// One lesson window, shown. The rows of a table take turns at one: making,
+// showing and destroying a window is slow under Wine. The first row finds it
+// as it first came up, each later one as the lesson's own Stop leaves it.
+struct LessonWindow {
     TForm1 form;
-    Prompts prompts{form};
-    // NextStep at each tick of the timer, and the window after its step.
-    std::vector<int> ticks;
-    std::vector<Snapshot> afterTick;
-    bool held = false;
+    // The timer as the window set it up; a row may change both.
+    TNotifyEvent ownTick = form.Timer1->OnTimer;
+    int ownInterval = form.Timer1->interval();
+    bool used = false;
 
-    Lesson()
+    LessonWindow()
     {
         form.show();
         CHECK(TApplication::processMessagesUntil([this] { return form.shown(); }, Deadline));
         TApplication::processMessages();
     }
 
+    LessonWindow(const LessonWindow &) = delete;
+    LessonWindow &operator=(const LessonWindow &) = delete;
+};
+
+// A row's turn at the window, with its prompts answered from a script.
+struct Lesson {
+    LessonWindow &window;
+    TForm1 &form;
+    Prompts prompts{form};
+    // NextStep at each tick of the timer, and the window after its step.
+    std::vector<int> ticks;
+    std::vector<Snapshot> afterTick;
+    bool held = false;
+    // The window as the row found it.
+    Snapshot rest = atRest({}, clWindowText);
+
+    explicit Lesson(LessonWindow &shared) : window(shared), form(shared.form)
+    {
+        if (window.used)
+            restart();
+        window.used = true;
+    }
+
     ~Lesson()
     {
         CHECK_EQ(prompts.unscripted, 0);
         CHECK_EQ(prompts.answers.size(), size_t(0));
+        // No tick may reach this row's records once it is gone.
+        form.Timer1->OnTimer = window.ownTick;
     }
 
     Lesson(const Lesson &) = delete;
     Lesson &operator=(const Lesson &) = delete;
+
+    // The code rows' text colour before the row's first run.
+    TColor restText() const { return rest.rowText.items.at(0); }
+
+    // Stop ends whatever the row before left: its button where a run is on,
+    // else the handler itself, as the run's last statement calls it. The
+    // window must then be at rest, so that a Stop that leaves anything
+    // behind fails here instead of passing it on. A run started and stopped
+    // at once then leaves the same screen whatever that row did.
+    void restart()
+    {
+        INFO("bringing the window back to rest for this row");
+        form.Timer1->OnTimer = window.ownTick;
+        form.Timer1->setInterval(window.ownInterval);
+        if (form.bbStop->enabled())
+            form.bbStop->click();
+        else
+            form.bbStopClick(nullptr);
+        TApplication::processMessages();
+        const Snapshot stopped = snapshot(form);
+        CHECK_WINDOW(stopped, atRest(stopped.screen));
+        CHECK_EQ(stopped.screen.items.empty() ? String() : stopped.screen.items.back(), Finished);
+
+        CHECK_EQ(perform({"start", "stop"}), "");
+        TApplication::processMessages();
+        rest = atRest(Lines{{Prompt, Finished}});
+        CHECK_WINDOW(snapshot(form), rest);
+        CHECK(prompts.seen.empty());
+    }
 
     // Every tick still goes to the window's own handler; the state it found
     // and the window it left are kept.
@@ -447,7 +502,9 @@ std::string joined(std::initializer_list<std::string_view> actions)
 
 TEST_CASE("the window at rest")
 {
-    Lesson lesson;
+    // A window of its own: this is how it first comes up.
+    LessonWindow window;
+    Lesson lesson(window);
     CHECK_WINDOW(snapshot(lesson.form), atRest({}, clWindowText));
     CHECK_EQ(lesson.form.Timer1->interval(), 1000);
     CHECK_EQ(lesson.form.x_x, 0);
@@ -495,9 +552,10 @@ TEST_CASE("the enabled buttons in each situation")
          HandButtons, false, false},
         {"Auto after a hand run", {"start", "next", "stop", "auto"}, {u"ok:7"}, AutoButtons, true, true},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.hold();
         lesson.prompts.script(row.answers);
         CHECK_EQ(lesson.perform(row.actions), "");
@@ -520,9 +578,10 @@ TEST_CASE("a disabled button does nothing")
         {{"start"}, "Start"},  {{"start"}, "Auto"},
         {{"auto"}, "Start"},   {{"auto"}, "Next"},    {{"auto"}, "Auto"},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(joined(row.actions), ", then ", row.button);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.hold();
         CHECK_EQ(lesson.perform(row.actions), "");
         const Snapshot before = snapshot(lesson.form);
@@ -570,12 +629,13 @@ const RunRow RunRows[] = {
 
 TEST_CASE("a run by hand, statement by statement")
 {
+    LessonWindow window;
     for (const RunRow &row : RunRows) {
         for (const Action key : {Action::Ok, Action::Enter}) {
             INFO(row.name, ", ", key == Action::Ok ? "OK" : "Enter");
-            Lesson lesson;
+            Lesson lesson(window);
             lesson.prompts.answers.push_back({row.typed, key});
-            const std::vector<Snapshot> steps = runSteps(row.typed, row.cell, row.twoDigit, false);
+            const std::vector<Snapshot> steps = runSteps(row.typed, row.cell, row.twoDigit, false, lesson.restText());
 
             lesson.form.bbStart->click();
             CHECK_WINDOW(snapshot(lesson.form), steps[0]);
@@ -666,9 +726,10 @@ TEST_CASE("typed entries")
         {u"\u0664\u0662", false, 0},
         {u"\uFF14\uFF12", false, 0},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO("typed ", row.typed);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.prompts.ok(row.typed);
         if (!row.accepted)
             lesson.prompts.ok(u"7");
@@ -721,9 +782,10 @@ TEST_CASE("the prompt comes back until a number is given")
          {u"", u"abc", u"def", u"def", u"def"}, u"-5", -5},
         {"Enter answers", {u"enter:y1", u"enter:99"}, {u"", u"y1"}, u"99", 99},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.prompts.script(row.answers);
         lesson.form.bbStart->click();
         Snapshot asking = snapshot(lesson.form);
@@ -758,7 +820,8 @@ TEST_CASE("the prompt comes back until a number is given")
 
 TEST_CASE("the box takes 255 characters")
 {
-    Lesson lesson;
+    LessonWindow window;
+    Lesson lesson(window);
     lesson.prompts.ok(String(300, u'1'));
     lesson.prompts.ok(u"12");
     lesson.form.bbStart->click();
@@ -784,9 +847,10 @@ TEST_CASE("every run's first prompt is empty")
         {"after Stop", {"start", "next", "stop"}, {u"ok:17"}},
         {"after an automatic run", {"auto", "tick", "tick", "tick", "tick"}, {u"ok:5"}},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.hold();
         lesson.prompts.script(row.answers);
         CHECK_EQ(lesson.perform(row.firstRun), "");
@@ -823,12 +887,13 @@ TEST_CASE("an automatic run, tick by tick")
         {"$1F by Enter", {u"enter:$1F"}, u"$1F", u"31", true},
         {"-10 after the close box", {u"close", u"ok:-10"}, u"-10", u"-10", false},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.prompts.script(row.answers);
         lesson.pace();
-        const std::vector<Snapshot> steps = runSteps(row.typed, row.cell, row.twoDigit, true);
+        const std::vector<Snapshot> steps = runSteps(row.typed, row.cell, row.twoDigit, true, lesson.restText());
 
         // The first statement at once, the prompt only on the first tick.
         lesson.form.bbAuto->click();
@@ -863,7 +928,8 @@ TEST_CASE("an automatic run, tick by tick")
 TEST_CASE("the timer drives an automatic run to its end")
 {
     // The window's own tick handler, as the window set it up.
-    Lesson lesson;
+    LessonWindow window;
+    Lesson lesson(window);
     lesson.prompts.ok(u"55");
     lesson.form.Timer1->setInterval(Short);
     lesson.form.bbAuto->click();
@@ -893,10 +959,11 @@ TEST_CASE("each statement re-arms the timer in automatic mode only")
         {"state 70, timer on", 70, 42, true, 0},
         {"state 70, timer off", 70, 42, false, 0},
     };
+    LessonWindow window;
     for (const bool automatic : {true, false}) {
         for (const Row &row : rows) {
             INFO(row.name, ", ", automatic ? "Auto" : "by hand");
-            Lesson lesson;
+            Lesson lesson(window);
             lesson.hold();
             if (row.step == 1)
                 lesson.prompts.ok(u"42");
@@ -917,10 +984,11 @@ TEST_CASE("each statement re-arms the timer in automatic mode only")
 
 TEST_CASE("a state the engine does not know changes nothing")
 {
+    LessonWindow window;
     for (const int32_t step : {-1, 3, 69, 71, 1000, INT32_MIN, INT32_MAX}) {
         for (const bool automatic : {false, true}) {
             INFO(step, ", ", automatic ? "Auto" : "by hand");
-            Lesson lesson;
+            Lesson lesson(window);
             lesson.prompts.ok(u"42");
             CHECK_EQ(lesson.perform({"start", "next", "next"}), "");
             lesson.form.NextStep = step;
@@ -953,9 +1021,10 @@ const PauseRow PauseRows[] = {
 
 TEST_CASE("Pause in a hand run goes on automatically")
 {
+    LessonWindow window;
     for (const PauseRow &row : PauseRows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.runByHand(row.steps);
         lesson.pace();
 
@@ -977,9 +1046,10 @@ TEST_CASE("Pause in a hand run goes on automatically")
 
 TEST_CASE("Pause twice in a hand run cancels the tick")
 {
+    LessonWindow window;
     for (const PauseRow &row : PauseRows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.runByHand(row.steps);
         lesson.pace();
 
@@ -1003,9 +1073,10 @@ TEST_CASE("Pause twice in a hand run cancels the tick")
 
 TEST_CASE("Pause in an automatic run, both ways")
 {
+    LessonWindow window;
     for (const PauseRow &row : PauseRows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.prompts.ok(u"42");
         lesson.hold();
         lesson.form.bbAuto->click();
@@ -1074,9 +1145,10 @@ TEST_CASE("Stop from each situation")
         {"Auto, verdict shown", {"auto", "tick", "tick", "tick"}, {u"ok:42"}, {read, TwoDigit}},
         {"Auto, paused", {"auto", "tick", "pause"}, {u"ok:42"}, {read}},
     };
+    LessonWindow window;
     for (const Row &row : rows) {
         INFO(row.name);
-        Lesson lesson;
+        Lesson lesson(window);
         lesson.hold();
         lesson.prompts.script(row.answers);
         CHECK_EQ(lesson.perform(row.actions), "");
