@@ -27,7 +27,6 @@ std::unordered_map<HWND, Window *> &Objects()
     static std::unordered_map<HWND, Window *> objects;
     return objects;
 }
-constexpr UINT_PTR SubclassId = 1;
 
 // Child windows are told apart by handle; an id of their own keeps the
 // system's notifications well-formed.
@@ -249,10 +248,17 @@ void Window::createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle
         ThrowLastError("CreateWindowExW");
     m_system = true;
     attachHandle(window);
-    if (!SetWindowSubclass(window, subclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+    // The control's own procedure is replaced by one that hands its messages
+    // here first. Not through SetWindowSubclass: that keeps its chain in a
+    // window property, read at every message, a round trip to the window
+    // server under Wine.
+    SetLastError(0);
+    m_systemProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::systemProc)));
+    if (!m_systemProc) {
         const DWORD error = GetLastError();
         destroyWindow();
-        throw std::runtime_error(ErrorText("SetWindowSubclass", error));
+        throw std::runtime_error(ErrorText("SetWindowLongPtrW", error));
     }
 }
 
@@ -281,8 +287,11 @@ void Window::attachHandle(HWND window)
 void Window::detachHandle()
 {
     Objects().erase(m_raw);
-    if (m_system)
-        RemoveWindowSubclass(m_raw, subclassProc, SubclassId);
+    // The control gets its own procedure back, unless another has replaced
+    // ours since.
+    if (m_system && m_systemProc &&
+        GetWindowLongPtrW(m_raw, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Window::systemProc))
+        SetWindowLongPtrW(m_raw, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_systemProc));
     m_window.release();
 }
 
@@ -298,9 +307,11 @@ LRESULT CALLBACK Window::windowProc(HWND window, UINT message, WPARAM wParam, LP
     return self->receive(message, wParam, lParam);
 }
 
-LRESULT CALLBACK Window::subclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+LRESULT CALLBACK Window::systemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return reinterpret_cast<Window *>(self)->receive(message, wParam, lParam);
+    if (Window *self = fromHandle(window))
+        return self->receive(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT Window::receive(UINT message, WPARAM wParam, LPARAM lParam)
@@ -315,11 +326,11 @@ LRESULT Window::receive(UINT message, WPARAM wParam, LPARAM lParam)
             AccessibleObjectAsked();
         if (message == WM_NCDESTROY) {
             const HWND window = m_raw;
-            const bool system = m_system;
+            const WNDPROC own = m_system ? m_systemProc : nullptr;
             detachHandle();
             m_raw = nullptr;
-            return system ? DefSubclassProc(window, message, wParam, lParam)
-                          : DefWindowProcW(window, message, wParam, lParam);
+            return own ? CallWindowProcW(own, window, message, wParam, lParam)
+                       : DefWindowProcW(window, message, wParam, lParam);
         }
         return handleMessage(message, wParam, lParam);
     } catch (...) {
@@ -335,7 +346,7 @@ LRESULT Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT Window::defaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return m_system ? DefSubclassProc(m_raw, message, wParam, lParam)
+    return m_system ? CallWindowProcW(m_systemProc, m_raw, message, wParam, lParam)
                     : DefWindowProcW(m_raw, message, wParam, lParam);
 }
 

@@ -98,8 +98,7 @@ protected:
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR self);
+    static LRESULT CALLBACK systemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT receive(UINT message, WPARAM wParam, LPARAM lParam);
     void attachHandle(HWND window);
     void detachHandle();
@@ -107,6 +106,7 @@ private:
     UniqueWindow m_window;
     HWND m_raw = nullptr; // also while the window is being destroyed
     bool m_system = false;
+    WNDPROC m_systemProc = nullptr; // a system control's own procedure
 };
 
 // A memory DC to paint into before the screen is touched, so nothing
