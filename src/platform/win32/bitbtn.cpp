@@ -41,7 +41,20 @@ public:
     void glyphChanged() override
     {
         m_glyph = KeyedGlyph::load(m_button.glyph(), Scaled(GlyphSize));
+        forgetPictures();
         redraw();
+    }
+
+    void textChanged(const String &before) override
+    {
+        forgetPictures();
+        NativeControl::textChanged(before);
+    }
+
+    void appearanceChanged() override
+    {
+        forgetPictures();
+        NativeControl::appearanceChanged();
     }
 
     bool dialogKey(const MSG &message) override
@@ -78,7 +91,7 @@ protected:
         case WM_THEMECHANGED:
         case WM_SYSCOLORCHANGE:
             closeTheme();
-            forgetFaces();
+            forgetPictures();
             return ControlWindow::handleMessage(message, wParam, lParam);
         default:
             return ControlWindow::handleMessage(message, wParam, lParam);
@@ -145,33 +158,6 @@ private:
         return true;
     }
 
-    // The face depends only on the state, the size and the desktop's look:
-    // each state's is drawn once and copied from then on, as drawing it
-    // through the theme over the parent's background takes most of a paint.
-    void drawFace(HDC dc, const RECT &r, bool pressed, bool enabled)
-    {
-        const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
-        const SIZE size{r.right - r.left, r.bottom - r.top};
-        if (size.cx != m_faceSize.cx || size.cy != m_faceSize.cy)
-            forgetFaces();
-        m_faceSize = size;
-        UniqueBitmap &face = m_faces[state - PBS_NORMAL];
-        const UniqueDc canvas(CreateCompatibleDC(dc));
-        if (!face && canvas) {
-            face.reset(CreateCompatibleBitmap(dc, size.cx, size.cy));
-            if (face) {
-                const Selected picture(canvas.get(), face.get());
-                paintFace(canvas.get(), {0, 0, size.cx, size.cy}, state);
-            }
-        }
-        if (!face || !canvas) {
-            paintFace(dc, r, state);
-            return;
-        }
-        const Selected picture(canvas.get(), face.get());
-        BitBlt(dc, r.left, r.top, size.cx, size.cy, canvas.get(), 0, 0, SRCCOPY);
-    }
-
     void paintFace(HDC dc, const RECT &r, int state)
     {
         if (VisualStyles()) {
@@ -186,10 +172,10 @@ private:
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (state == PBS_PRESSED ? DFCS_PUSHED : 0));
     }
 
-    void forgetFaces()
+    void forgetPictures()
     {
-        for (UniqueBitmap &face : m_faces)
-            face.reset();
+        for (UniqueBitmap &picture : m_pictures)
+            picture.reset();
     }
 
     void drawContent(HDC dc, const RECT &r, bool pressed, bool enabled)
@@ -214,38 +200,60 @@ private:
                     GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     }
 
-    // Into a buffer first, so a press does not flicker.
+    // What a button shows depends only on its state, size, caption, picture
+    // and the desktop's look: each state's is drawn once and copied from then
+    // on, as drawing it afresh (the theme over the parent's background, the
+    // picture, the caption) takes most of a paint. The focus rectangle goes
+    // on top, in a buffer, so nothing flickers.
     void draw(const DRAWITEMSTRUCT &item)
     {
         const RECT &r = item.rcItem;
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        if (width <= 0 || height <= 0)
+        const SIZE size{r.right - r.left, r.bottom - r.top};
+        if (size.cx <= 0 || size.cy <= 0)
             return;
-        const PaintBuffer buffer(item.hDC, width, height);
-        const HDC dc = buffer.dc();
-        if (!dc)
-            return;
-        const RECT local{0, 0, width, height};
+        if (size.cx != m_pictureSize.cx || size.cy != m_pictureSize.cy)
+            forgetPictures();
+        m_pictureSize = size;
         const bool pressed = item.itemState & ODS_SELECTED;
         const bool enabled = !(item.itemState & ODS_DISABLED);
-        drawFace(dc, local, pressed, enabled);
-        drawContent(dc, local, pressed, enabled);
-        if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-            RECT focus = local;
-            InflateRect(&focus, -Scaled(FocusInset), -Scaled(FocusInset));
-            SetTextColor(dc, RGB(0, 0, 0));
-            SetBkColor(dc, RGB(255, 255, 255));
-            DrawFocusRect(dc, &focus);
+        const int state = !enabled ? PBS_DISABLED : pressed ? PBS_PRESSED : m_hot ? PBS_HOT : PBS_NORMAL;
+        const RECT local{0, 0, size.cx, size.cy};
+        const UniqueDc canvas(CreateCompatibleDC(item.hDC));
+        UniqueBitmap &picture = m_pictures[state - PBS_NORMAL];
+        if (!picture && canvas) {
+            picture.reset(CreateCompatibleBitmap(item.hDC, size.cx, size.cy));
+            if (picture) {
+                const Selected selected(canvas.get(), picture.get());
+                paintFace(canvas.get(), local, state);
+                drawContent(canvas.get(), local, pressed, enabled);
+            }
         }
-        BitBlt(item.hDC, r.left, r.top, width, height, dc, 0, 0, SRCCOPY);
+        if (!picture || !canvas)
+            return;
+        const Selected selected(canvas.get(), picture.get());
+        if (!(item.itemState & ODS_FOCUS) || (item.itemState & ODS_NOFOCUSRECT)) {
+            BitBlt(item.hDC, r.left, r.top, size.cx, size.cy, canvas.get(), 0, 0, SRCCOPY);
+            return;
+        }
+        const PaintBuffer buffer(item.hDC, size.cx, size.cy);
+        const HDC dc = buffer.dc() ? buffer.dc() : item.hDC;
+        const POINT at = dc == item.hDC ? POINT{r.left, r.top} : POINT{0, 0};
+        BitBlt(dc, at.x, at.y, size.cx, size.cy, canvas.get(), 0, 0, SRCCOPY);
+        RECT focus{at.x, at.y, at.x + size.cx, at.y + size.cy};
+        InflateRect(&focus, -Scaled(FocusInset), -Scaled(FocusInset));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        DrawFocusRect(dc, &focus);
+        if (dc != item.hDC)
+            BitBlt(item.hDC, r.left, r.top, size.cx, size.cy, dc, 0, 0, SRCCOPY);
     }
 
     TBitBtn &m_button;
     KeyedGlyph m_glyph;
     HTHEME m_theme = nullptr;
     // Normal, hot, pressed, disabled, as the theme numbers them.
-    UniqueBitmap m_faces[PBS_DISABLED - PBS_NORMAL + 1];
-    SIZE m_faceSize{};
+    UniqueBitmap m_pictures[PBS_DISABLED - PBS_NORMAL + 1];
+    SIZE m_pictureSize{};
     bool m_hot = false;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
 
+#include <optional>
+
 namespace win32 {
 namespace {
 
@@ -45,17 +47,15 @@ public:
         const String &text = m_label.caption();
         if (text.empty())
             return r;
-        const UniqueDc measure(CreateCompatibleDC(nullptr));
-        if (!measure)
-            return r;
-        const Selected font(measure.get(), FontHandle(m_label.controlFont()));
-        RECT ink = CaptionBounds(measure.get(), text, r);
-        if (!m_label.enabled()) {
-            ink.right += 1;
-            ink.bottom += 1;
-        }
-        UnionRect(&ink, &ink, &r);
-        return ink;
+        // Measured again only when what it depends on changed: a colour
+        // changes far more often than the rest.
+        TFont font = m_label.controlFont();
+        font.color = {};
+        if (m_inkFor && m_inkFor->text == text && m_inkFor->font == font && EqualRect(&m_inkFor->area, &r) &&
+            m_inkFor->enabled == m_label.enabled())
+            return m_inkFor->ink;
+        m_inkFor = Ink{text, font, r, m_label.enabled(), measureInk(r)};
+        return m_inkFor->ink;
     }
 
     void paint(HDC dc) override
@@ -76,6 +76,30 @@ public:
     }
 
 private:
+    struct Ink {
+        String text;
+        TFont font;
+        RECT area;
+        bool enabled;
+        RECT ink;
+    };
+
+    RECT measureInk(const RECT &r) const
+    {
+        const String &text = m_label.caption();
+        const UniqueDc measure(CreateCompatibleDC(nullptr));
+        if (!measure)
+            return r;
+        const Selected font(measure.get(), FontHandle(m_label.controlFont()));
+        RECT ink = CaptionBounds(measure.get(), text, r);
+        if (!m_label.enabled()) {
+            ink.right += 1;
+            ink.bottom += 1;
+        }
+        UnionRect(&ink, &ink, &r);
+        return ink;
+    }
+
     // Where the text goes: the label's area, moved in by what its ink would
     // lose past the edge of the host's window, which cuts off all beyond it.
     RECT textPlace(HDC dc, const RECT &r) const
@@ -107,6 +131,7 @@ private:
     }
 
     TLabel &m_label;
+    mutable std::optional<Ink> m_inkFor;
 };
 
 } // namespace
