@@ -4,6 +4,9 @@
 //
 //   bench-step-work [--iterations N]
 //
+// Besides the steps, the calls they make of the screen (a line added, the
+// last line changed) and of a button (enabled, disabled) are timed alone.
+//
 // Each operation is timed on its own with std::chrono::steady_clock: before
 // it the window is brought to the state the operation expects and left to
 // handle everything pending, so the figure is the operation and nothing
@@ -144,6 +147,18 @@ int main(int argc, char *argv[])
                           [&form] { form.ExecuteStep(); }));
         }
         answer.clear();
+        // The calls a step makes of the screen and the buttons, alone.
+        const String prompt = u"Введите x: ";
+        print("screen-add" + suffix, measure(iterations, withRepaint, [&form, &prompt] {
+                  form.mOut->setLines({prompt + u"42"});
+              }, [&form] { form.mOut->add(u"Двузначное число"); }));
+        print("screen-last" + suffix, measure(iterations, withRepaint, [&form, &prompt] {
+                  form.mOut->setLines({prompt});
+              }, [&form, &prompt] { form.mOut->setLine(0, prompt + u"42"); }));
+        print("button-enable" + suffix, measure(iterations, withRepaint, [&form] { form.bbNext->setEnabled(false); },
+                                                [&form] { form.bbNext->setEnabled(true); }));
+        print("button-disable" + suffix, measure(iterations, withRepaint, [&form] { form.bbNext->setEnabled(true); },
+                                                 [&form] { form.bbNext->setEnabled(false); }));
         int line = 4;
         print("highlight" + suffix, measure(iterations, withRepaint, [&line] { line = line == 4 ? 6 : 4; },
                                             [&form, &line] { form.HighlightLine(line); }));

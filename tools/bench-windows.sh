@@ -34,7 +34,7 @@ work="$WIN_TMP"
 if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
         -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
     cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson wininspect bench-bare-window bench-step-work bench-auto-pace &&
+        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-step-work bench-auto-pace &&
     c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
@@ -78,6 +78,11 @@ medians "lesson bare" "first_frame_ms mapped_ms cpu_ms vmhwm_kb"
 # work_us OPERATION: the median of the rounds' means, in microseconds
 work_us() { whole "$(value "$work/work" us "$1")"; }
 
+# The floor under those: the same system calls in a bare Win32 program.
+"$WIN_WINE" "$bench/bench-bare-controls.exe" --iterations 50 2>"$work/floor.log" | tr -d '\r' >"$work/floor" ||
+    { cat "$work/floor" "$work/floor.log" >&2; fail "bench-bare-controls failed"; }
+floor_us() { whole "$(value "$work/floor" repaint_us "$1")"; }
+
 # --- pace ------------------------------------------------------------------
 for condition in idle busy; do
     flag=""
@@ -99,6 +104,19 @@ row "  build, show, first paint" "$(work_us build+show+paint)" ""
 step_rows prompt
 us="$(work_us highlight)"
 row "  HighlightLine" "$us" "$(work_us highlight+repaint)" "" "$(verdict "$us" 1000)"
+echo
+row "Against a bare Win32 program, us with repaint" "if-lesson" "bare" "ratio" "target <= 1.20"
+floor_row() { # label, operation in bench-step-work, operation in bench-bare-controls
+    local us floor ratio_
+    us="$(work_us "$2+repaint")"
+    floor="$(floor_us "$3")"
+    ratio_="$(ratio "$us" "$floor")"
+    row "$1" "$us" "$floor" "$ratio_" "$(verdict "$ratio_" 1.20)"
+}
+floor_row "  screen: a line added (EM_REPLACESEL)" screen-add memo-add
+floor_row "  screen: the last line changed (EM_REPLACESEL)" screen-last memo-last
+floor_row "  a button enabled (EnableWindow)" button-enable button-enable
+floor_row "  a button disabled (EnableWindow)" button-disable button-disable
 echo
 pace_rows
 echo
