@@ -57,6 +57,7 @@ inline constexpr wchar_t TimerClass[] = L"IfLessonTimer";
 // Custom messages of the layer's windows.
 inline constexpr UINT WM_ANNOUNCE = WM_APP + 1;   // the form says what was announced
 inline constexpr UINT WM_PROMPTSHOWN = WM_APP + 2; // the prompt is up: its watcher may look
+inline constexpr UINT WM_SYNCTEXT = WM_APP + 3;    // a memo's EDIT takes the lines changed since
 
 // A window whose messages an object handles: one of the layer's own classes,
 // or a system control whose messages it sees first.

@@ -4,6 +4,7 @@
 #include "platform/win32/paint.h"
 
 #include <string>
+#include <utility>
 
 namespace win32 {
 namespace {
@@ -23,42 +24,20 @@ public:
     // The memo's text is its lines, not a caption.
     void textChanged(const String &) override {}
 
+    // The EDIT takes the lines when the event that changed them is handled,
+    // all at once, or before anything reads or paints it: an EDIT lays out
+    // what it is given at each call (a few milliseconds under Wine), and a
+    // step often clears the screen and writes to it at once.
     void linesChanged(bool showEnd) override
     {
-        std::wstring text;
-        for (size_t i = 0; i < m_memo.lines().size(); ++i) {
-            if (i > 0)
-                text += L"\r\n";
-            text += Wide(m_memo.lines()[i]);
-        }
-        SetWindowTextW(handle(), text.c_str());
-        const LPARAM at = showEnd ? LPARAM(text.size()) : 0;
-        SendMessageW(handle(), EM_SETSEL, WPARAM(at), at);
-        SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
+        m_kept = 0;
+        m_showEnd = showEnd;
+        scheduleSync();
     }
 
-    // Setting the whole text again makes the EDIT lay all of it out and
-    // size its scroll bar anew; the end alone is replaced instead.
-    void lineAdded() override
-    {
-        if (m_memo.count() == 1) {
-            linesChanged(true);
-            return;
-        }
-        const String &last = m_memo.lines().back();
-        replaceEnd(textLength(), L"\r\n" + std::wstring(Wide(last), last.size()));
-    }
-
-    void lastLineChanged() override
-    {
-        // Where the last line starts, counted in the memo's own lines: the
-        // EDIT's line numbers count wrapped lines.
-        size_t start = 0;
-        for (size_t i = 0; i + 1 < m_memo.lines().size(); ++i)
-            start += m_memo.lines()[i].size() + 2;
-        const String &last = m_memo.lines().back();
-        replaceEnd(start, std::wstring(Wide(last), last.size()));
-    }
+    // The lines before the last one stay as they are.
+    void lineAdded() override { keepAllButLast(); }
+    void lastLineChanged() override { keepAllButLast(); }
 
     // Word wrap and scroll bars are fixed when an EDIT is made: a change
     // makes it again, in the same place.
@@ -72,6 +51,14 @@ public:
     }
 
 protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        sync();
+        if (message == WM_SYNCTEXT)
+            return 0;
+        return NativeControl::handleMessage(message, wParam, lParam);
+    }
+
     bool reflected(UINT message, WPARAM wParam, LPARAM, LRESULT &result) override
     {
         if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORSTATIC)
@@ -85,15 +72,51 @@ protected:
     }
 
 private:
+    static constexpr size_t All = size_t(-1);
+
     size_t textLength() const { return size_t(GetWindowTextLengthW(handle())); }
 
-    // Replaces the text from `start` to the end with `text` and shows the end.
-    void replaceEnd(size_t start, const std::wstring &text)
+    void keepAllButLast()
     {
+        m_showEnd = true;
+        // An earlier change not yet synced may have left fewer as they are.
+        const size_t kept = m_memo.lines().empty() ? 0 : m_memo.lines().size() - 1;
+        if (m_kept == All || m_kept > kept)
+            m_kept = kept;
+        scheduleSync();
+    }
+
+    void scheduleSync()
+    {
+        if (!m_scheduled)
+            m_scheduled = PostMessageW(handle(), WM_SYNCTEXT, 0, 0);
+    }
+
+    // The lines after the first m_kept go in place of the EDIT's rest.
+    void sync()
+    {
+        if (m_kept == All)
+            return;
+        const size_t kept = std::exchange(m_kept, All);
+        m_scheduled = false;
+        const TStrings &lines = m_memo.lines();
+        std::wstring text;
+        size_t start = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i < kept) {
+                start += lines[i].size() + (i > 0 ? 2 : 0);
+                continue;
+            }
+            if (i > 0)
+                text += L"\r\n";
+            text += std::wstring(Wide(lines[i]), lines[i].size());
+        }
+        // Replacing the text, even all of it, costs an EDIT less than
+        // setting it anew.
         SendMessageW(handle(), EM_SETSEL, WPARAM(start), LPARAM(-1));
         SendMessageW(handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-        const LPARAM end = LPARAM(textLength());
-        SendMessageW(handle(), EM_SETSEL, WPARAM(end), end);
+        const LPARAM at = m_showEnd ? LPARAM(textLength()) : 0;
+        SendMessageW(handle(), EM_SETSEL, WPARAM(at), at);
         SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
     }
 
@@ -127,7 +150,11 @@ private:
         place(m_memo.bounds());
         EnableWindow(handle(), m_memo.enabled());
         appearanceChanged();
-        linesChanged(false);
+        // A sync posted to the EDIT before went with it.
+        m_scheduled = false;
+        m_kept = 0;
+        m_showEnd = false;
+        sync();
         describe();
         if (focused)
             focusHere();
@@ -135,6 +162,9 @@ private:
 
     TMemo &m_memo;
     DWORD m_style = 0;
+    size_t m_kept = All; // lines the EDIT has as they are; All: it has them all
+    bool m_showEnd = false;
+    bool m_scheduled = false;
 };
 
 } // namespace
