@@ -15,9 +15,15 @@ class Memo final : public NativeControl<TNativeMemo> {
 public:
     explicit Memo(TMemo &memo) : NativeControl(memo), m_memo(memo) { build(); }
 
+    // A new font makes the EDIT lay its text out again: it is given one
+    // only when the font is another; a colour needs only a repaint.
     void appearanceChanged() override
     {
-        SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(m_memo.controlFont())), TRUE);
+        const HFONT font = FontHandle(m_memo.controlFont());
+        if (font != m_font) {
+            m_font = font;
+            SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
         redraw();
     }
 
@@ -149,9 +155,10 @@ private:
         SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
         place(m_memo.bounds());
         EnableWindow(handle(), m_memo.enabled());
-        appearanceChanged();
-        // A sync posted to the EDIT before went with it.
+        // A sync posted to the EDIT before went with it, and its font.
         m_scheduled = false;
+        m_font = nullptr;
+        appearanceChanged();
         m_kept = 0;
         m_showEnd = false;
         sync();
@@ -165,6 +172,7 @@ private:
     size_t m_kept = All; // lines the EDIT has as they are; All: it has them all
     bool m_showEnd = false;
     bool m_scheduled = false;
+    HFONT m_font = nullptr; // the one the EDIT has
 };
 
 } // namespace
