@@ -34,7 +34,7 @@ work="$WIN_TMP"
 if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
         -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
     cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-step-work bench-auto-pace &&
+        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace &&
     c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
@@ -71,6 +71,14 @@ done
 
 medians "lesson bare" "first_frame_ms mapped_ms cpu_ms vmhwm_kb"
 
+# Where each one's start-up goes, told from inside: a line per run.
+for _ in $(seq "$runs"); do
+    "$WIN_WINE" "$bench/bench-startup-parts.exe" 2>/dev/null | tr -d '\r' | sed 's/^/parts /' >>"$work/startup"
+    "$WIN_WINE" "$bench/bench-bare-window.exe" --parts 2>/dev/null | tr -d '\r' | sed 's/^/bareparts /' >>"$work/startup"
+done
+medians parts "process toolkit theme fonts glyphs windows paint total"
+medians bareparts "process window paint total"
+
 # --- work per step ---------------------------------------------------------
 # The programs print with CR LF, as Windows programs do.
 "$WIN_WINE" "$bench/bench-step-work.exe" --iterations 20 2>"$work/work.log" | tr -d '\r' >"$work/work" ||
@@ -96,6 +104,15 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 # --- the table -------------------------------------------------------------
 table_title "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null)"
 startup_rows "exec of wine to first painted frame" "bare+lbl" 1.10 lesson bare
+row "  where it goes, from inside, ms" "if-lesson" "bare+lbl"
+row "    process start to main (libraries, runtime)" "$parts_process" "$bareparts_process"
+row "    common controls and the screen's scale" "$parts_toolkit" ""
+row "    themes opened" "$parts_theme" ""
+row "    first text in each face" "$parts_fonts" ""
+row "    the buttons' pictures" "$parts_glyphs" ""
+row "    windows made (the form and its controls)" "$parts_windows" "$bareparts_window"
+row "    shown, to the end of the first paint" "$parts_paint" "$bareparts_paint"
+row "    total, creation to the end of the first paint" "$parts_total" "$bareparts_total"
 memory_row lesson bare
 echo
 row "Work per step, in the shown window, us" "handler" "+ repaint" "" "target: handler under 1000"

@@ -4,8 +4,16 @@
 // controls, no manifest, no pictures. What drawing any text at all costs (a
 // font of the desktop's, one line of glyphs) is part of it, as it is of the
 // lesson.
+//
+// With --parts it also prints where its start-up went, as
+// bench-startup-parts does for the lesson: process (its creation to
+// WinMain), window (the window and its label made), paint (shown, until it
+// has painted), total; in ms. The window then closes at once.
 
 #include <windows.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,10 +41,22 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// How long ago the process was made, in ms.
+double SinceCreation()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = [](const FILETIME &t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(now) - ticks(created)) / 1e4;
+}
+
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {
+    const double process = SinceCreation();
+    const bool parts = commandLine && std::strstr(commandLine, "--parts");
     // The desktop's font for messages, as a plain program's label has it.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -63,8 +83,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
                                   instance, nullptr);
     if (!window)
         return 1;
+    const double made = SinceCreation();
     ShowWindow(window, show);
     UpdateWindow(window);
+    if (parts) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const double painted = SinceCreation();
+        std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made,
+                    painted);
+        std::fflush(stdout);
+        return 0;
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,0 +1,118 @@
+// Where the Windows program's start-up goes: the steps main() takes, timed
+// one by one in a fresh process, with what each later step would do first
+// done on its own before it (the theme opened, the faces' first text
+// measured, the buttons' pictures loaded), so each figure is that part alone.
+//
+//   bench-startup-parts
+//
+// Prints one line: part=milliseconds for each part, in this order:
+//   process   from the process's creation to main (loading the program and
+//             the system libraries it imports, the C runtime)
+//   toolkit   the layer's start: common controls, the screen's scale
+//   theme     opening the themes buttons and the tab strip draw with
+//   fonts     the first text measured in each of the lesson's faces
+//   glyphs    the five buttons' pictures loaded from the resources
+//   windows   the lesson window and its controls made (TForm1)
+//   paint     shown, until every window has painted for the first time
+//   total     from the process's creation to the end of the first paint
+
+#include "Unit1.h"
+
+#include "platform/application.h"
+#include "platform/win32/paint.h"
+
+#include <windows.h>
+
+#include <uxtheme.h>
+
+#include <cstdio>
+
+namespace {
+
+double NowMs()
+{
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart);
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) * 1e3 / frequency;
+}
+
+// How long ago the process was made, in ms.
+double SinceCreation()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = [](const FILETIME &t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(now) - ticks(created)) / 1e4;
+}
+
+// Messages until none is left: every window's first paint.
+void Settle()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const double process = SinceCreation();
+    double mark = NowMs();
+    const auto lap = [&mark] {
+        const double now = NowMs(), took = now - mark;
+        mark = now;
+        return took;
+    };
+
+    TApplication application(argc, argv);
+    const double toolkit = lap();
+
+    for (const wchar_t *part : {L"BUTTON", L"TAB"})
+        if (HTHEME theme = OpenThemeData(nullptr, part))
+            CloseThemeData(theme);
+    const double theme = lap();
+
+    {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        TFont faces[] = {TFont{}, TFont{}, TFont{}};
+        faces[0].name = TFont::dialogFace();
+        faces[1].name = u"Tahoma";
+        faces[2].name = u"Courier New";
+        faces[2].cyrillic = true;
+        for (TFont &face : faces) {
+            face.height = 24;
+            SelectObject(dc, win32::FontHandle(face));
+            TEXTMETRICW metrics;
+            GetTextMetricsW(dc, &metrics);
+            SIZE extent;
+            GetTextExtentPoint32W(dc, L"Введите x:", 10, &extent);
+        }
+        DeleteDC(dc);
+    }
+    const double fonts = lap();
+
+    for (const char16_t *name : {u"start", u"next", u"stop", u"auto", u"pause"})
+        (void)win32::KeyedGlyph::load(name, 24);
+    const double glyphs = lap();
+
+    TForm1 form;
+    const double windows = lap();
+
+    application.showMainWindow(form);
+    Settle();
+    const double paint = lap();
+
+    std::printf("process=%.1f toolkit=%.1f theme=%.1f fonts=%.1f glyphs=%.1f windows=%.1f paint=%.1f total=%.1f\n",
+                process, toolkit, theme, fonts, glyphs, windows, paint, SinceCreation());
+    std::fflush(stdout);
+    return 0;
+}
