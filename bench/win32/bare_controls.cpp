@@ -14,6 +14,8 @@
 // handled everything pending. It has the lesson's manifest, so its controls
 // are the common controls' version 6, with the desktop's visual styles.
 
+#include "clock.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -67,18 +69,6 @@ void settle()
     }
 }
 
-double nowUs()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1e6 / frequency;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -93,11 +83,11 @@ void measure(const char *name, int iterations, Prepare prepare, Operation operat
     for (int i = 0; i < iterations; ++i) {
         prepare();
         settle();
-        const double start = nowUs();
+        const double start = 1e3 * bench::NowMs();
         operation();
-        const double called = nowUs();
+        const double called = 1e3 * bench::NowMs();
         settle();
-        const double painted = nowUs();
+        const double painted = 1e3 * bench::NowMs();
         call.push_back(called - start);
         repaint.push_back(painted - start);
     }

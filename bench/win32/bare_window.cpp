@@ -10,6 +10,8 @@
 // WinMain), window (the window and its label made), paint (shown, until it
 // has painted), total; in ms. The window then closes at once.
 
+#include "clock.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -41,21 +43,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-// How long ago the process was made, in ms.
-double SinceCreation()
-{
-    FILETIME created, exited, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    GetSystemTimePreciseAsFileTime(&now);
-    const auto ticks = [](const FILETIME &t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    return double(ticks(now) - ticks(created)) / 1e4;
-}
-
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
 {
-    const double process = SinceCreation();
+    const double process = bench::SinceCreation();
     const bool parts = commandLine && std::strstr(commandLine, "--parts");
     // The desktop's font for messages, as a plain program's label has it.
     NONCLIENTMETRICSW metrics{};
@@ -83,7 +75,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
                                   instance, nullptr);
     if (!window)
         return 1;
-    const double made = SinceCreation();
+    const double made = bench::SinceCreation();
     ShowWindow(window, show);
     UpdateWindow(window);
     if (parts) {
@@ -92,7 +84,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        const double painted = SinceCreation();
+        const double painted = bench::SinceCreation();
         std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made,
                     painted);
         std::fflush(stdout);

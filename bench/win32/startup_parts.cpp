@@ -21,6 +21,8 @@
 #include "platform/application.h"
 #include "platform/win32/paint.h"
 
+#include "clock.h"
+
 #include <windows.h>
 
 #include <uxtheme.h>
@@ -28,28 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-double NowMs()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1e3 / frequency;
-}
-
-// How long ago the process was made, in ms.
-double SinceCreation()
-{
-    FILETIME created, exited, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    GetSystemTimePreciseAsFileTime(&now);
-    const auto ticks = [](const FILETIME &t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    return double(ticks(now) - ticks(created)) / 1e4;
-}
 
 // Messages until none is left: every window's first paint.
 void Settle()
@@ -65,10 +45,10 @@ void Settle()
 
 int main(int argc, char *argv[])
 {
-    const double process = SinceCreation();
-    double mark = NowMs();
+    const double process = bench::SinceCreation();
+    double mark = bench::NowMs();
     const auto lap = [&mark] {
-        const double now = NowMs(), took = now - mark;
+        const double now = bench::NowMs(), took = now - mark;
         mark = now;
         return took;
     };
@@ -112,7 +92,7 @@ int main(int argc, char *argv[])
     const double paint = lap();
 
     std::printf("process=%.1f toolkit=%.1f theme=%.1f fonts=%.1f glyphs=%.1f windows=%.1f paint=%.1f total=%.1f\n",
-                process, toolkit, theme, fonts, glyphs, windows, paint, SinceCreation());
+                process, toolkit, theme, fonts, glyphs, windows, paint, bench::SinceCreation());
     std::fflush(stdout);
     return 0;
 }
