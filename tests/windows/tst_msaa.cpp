@@ -192,7 +192,8 @@ const Element &Label(const Element &root, const TLabel &label)
     return element;
 }
 
-// The code view's list and its rows, in order.
+// The code view's list and its rows, in order: one for each of the
+// program's lines.
 std::vector<const Element *> Rows(const Element &root)
 {
     const auto lists = WithRole(root, ROLE_SYSTEM_LIST);
@@ -201,6 +202,7 @@ std::vector<const Element *> Rows(const Element &root)
     for (const Element &child : lists.front()->children)
         if (child.role == ROLE_SYSTEM_LISTITEM)
             rows.push_back(&child);
+    REQUIRE_EQ(rows.size(), TForm1::LessonListing().size());
     return rows;
 }
 
@@ -270,7 +272,6 @@ TEST_CASE("the code view reads as a list of the program's rows")
     const TStrings listing = TForm1::LessonListing();
     const Element root = ReadLesson();
     const auto rows = Rows(root);
-    REQUIRE_EQ(rows.size(), listing.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         INFO("row ", i + 1);
         CHECK_EQ(Utf8(rows[i]->name), ToUtf8(listing[i]));
@@ -279,12 +280,14 @@ TEST_CASE("the code view reads as a list of the program's rows")
         CHECK_FALSE(bool(rows[i]->state & STATE_SYSTEM_SELECTED));
         CHECK(rows[i]->description.empty());
     }
-    // The row numbers are drawn beside them, each where its label stands.
-    for (int i = 1; i <= int(listing.size()); ++i) {
-        const auto numbers = Named(root, IntToStr(i));
-        INFO("number ", i);
-        REQUIRE_FALSE(numbers.empty());
-        CHECK_EQ(numbers.back()->role, long(ROLE_SYSTEM_STATICTEXT));
+    // The row numbers are drawn beside them, each read where it stands.
+    const auto &numbers = form.NPanel->controls();
+    REQUIRE_EQ(numbers.size(), listing.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const auto *number = dynamic_cast<const TLabel *>(numbers[i]);
+        REQUIRE(number);
+        CHECK_EQ(number->caption(), IntToStr(int(i) + 1));
+        Label(root, *number);
     }
 }
 
@@ -310,7 +313,6 @@ TEST_CASE("a run by hand: the marked row is selected and the branches described"
     {
         const Element root = ReadLesson();
         const auto rows = Rows(root);
-        REQUIRE_EQ(rows.size(), listing.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             INFO("row ", i + 1);
             CHECK_EQ(bool(rows[i]->state & STATE_SYSTEM_SELECTED), i == 5);
