@@ -627,7 +627,8 @@ RECT DrawnControl::area() const
 void DrawnControl::invalidate()
 {
     const RECT now = inkArea();
-    m_host->invalidate(m_painted);
+    if (!EqualRect(&now, &m_painted))
+        m_host->invalidate(m_painted);
     m_host->invalidate(now);
     m_painted = now;
 }

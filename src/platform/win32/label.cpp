@@ -26,7 +26,16 @@ public:
         invalidate();
         notifyAccessible(m_label.visible() ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
     }
-    void appearanceChanged() override { invalidate(); }
+    // The lesson sets every row's colour at each step; only a row that looks
+    // otherwise than before is painted again.
+    void appearanceChanged() override
+    {
+        const Look now = look();
+        if (m_look && *m_look == now)
+            return;
+        m_look = now;
+        invalidate();
+    }
     void textChanged(const String &) override
     {
         invalidate();
@@ -76,6 +85,18 @@ public:
     }
 
 private:
+    struct Look {
+        TColor color;
+        TFont font;
+        bool transparent;
+        TAlignment alignment;
+        friend bool operator==(const Look &, const Look &) = default;
+    };
+    Look look() const
+    {
+        return {m_label.color(), m_label.controlFont(), m_label.transparent(), m_label.alignment()};
+    }
+
     struct Ink {
         String text;
         TFont font;
@@ -132,6 +153,7 @@ private:
 
     TLabel &m_label;
     mutable std::optional<Ink> m_inkFor;
+    std::optional<Look> m_look; // as last painted
 };
 
 } // namespace
