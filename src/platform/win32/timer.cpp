@@ -66,7 +66,10 @@ int64_t FromUs(int64_t us)
 // Each tick is due one interval after the one before was due, so the pace
 // does not drift by the time each tick takes; the message loop waits for the
 // waitable timer beside the messages. Without a waitable timer the system's
-// message timer does the ticking alone.
+// message timer does the ticking alone. The timers are set for the next tick
+// only once this one is handled: under Wine each call is a round trip to its
+// server, which a loaded machine can keep waiting for milliseconds, and the
+// handler mostly restarts the timer anyway.
 class Timer final : public TNativeTimer, public Window, public Waitable {
 public:
     explicit Timer(TTimer &timer) : m_timer(timer)
@@ -74,7 +77,12 @@ public:
         create(TimerClass, 0, 0, HWND_MESSAGE);
     }
 
-    ~Timer() override { stop(); }
+    ~Timer() override
+    {
+        stop();
+        if (m_gone)
+            *m_gone = true;
+    }
 
     bool start(int interval) override
     {
@@ -83,6 +91,7 @@ public:
         stop();
         if (!m_waitable)
             m_waitable = MakeWaitableTimer(m_leadUs);
+        ++m_starts;
         m_interval = FromMs(interval);
         m_due = Now() + m_interval;
         if (!arm())
@@ -162,15 +171,29 @@ private:
             arm();
             return;
         }
-        // The last stretch, a few milliseconds at most.
+        // The last stretch, a few milliseconds at most, kept on this
+        // processor: a yield hands it to whatever else is ready to run, for as
+        // long as that wants it.
         while (Now() < m_due)
-            SwitchToThread();
+            YieldProcessor();
         const int64_t now = Now();
         m_due += m_interval;
         if (m_due <= now)
             m_due = now + m_interval;
-        arm();
+        const int starts = m_starts;
+        bool gone = false;
+        bool *const outer = m_gone;
+        m_gone = &gone;
         m_timer.tick();
+        if (gone) { // the handler destroyed the timer
+            if (outer)
+                *outer = true;
+            return;
+        }
+        m_gone = outer;
+        // Unless the handler stopped or restarted it.
+        if (m_running && m_starts == starts)
+            arm();
     }
 
     TTimer &m_timer;
@@ -179,6 +202,10 @@ private:
     int64_t m_interval = 0;
     int64_t m_due = 0;
     bool m_running = false;
+    // Counts the starts, for a tick to tell whether its handler restarted the
+    // timer; and a flag that the destructor sets for a tick being handled.
+    int m_starts = 0;
+    bool *m_gone = nullptr;
 };
 
 } // namespace
