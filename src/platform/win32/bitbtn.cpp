@@ -88,6 +88,12 @@ protected:
             return onMouseMove(wParam, lParam);
         case WM_MOUSELEAVE:
             return onMouseLeave(wParam, lParam);
+        case WM_ENABLE:
+            // Wine's BUTTON paints itself at once on WM_ENABLE; a step that
+            // sets all five buttons would paint them one by one inside it.
+            // Painted with the rest of the step's changes instead.
+            redraw();
+            return 0;
         case WM_THEMECHANGED:
         case WM_SYSCOLORCHANGE:
             closeTheme();
