@@ -477,8 +477,12 @@ class Lesson:
         state = self.wait(lambda s: s.dialog is not None, "prompt", timeout)
         return state
 
-    def wait_prompt_closed(self, timeout=10):
-        return self.wait(lambda s: s.dialog is None and s.main is not None, "prompt closing", timeout)
+    def wait_answer_taken(self, timeout=10):
+        """The prompt closed on a number and the step that asked for it done:
+        the page goes on with the step only after the dialog has closed, so
+        the cell shows x a moment after the prompt is gone."""
+        return self.wait(lambda s: s.dialog is None and s.main is not None and s.cell != "?!",
+                         "prompt closing on a number, x written", timeout)
 
     def rect(self, node):
         """The node's element's box in the viewport: x, y, width, height."""

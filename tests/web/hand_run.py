@@ -65,7 +65,7 @@ def hand_run(number):
             checks.equal(lesson.cell_look(), "idle", "while the prompt is open, the cell is not accessed")
 
             lesson.answer(str(number))
-            lesson.wait_prompt_closed()
+            lesson.wait_answer_taken()
             expect(lesson, checks, f"after {number} and Enter", 5, str(number), "yellow",
                    f"Введите x: {number}", BY_HAND, BLACK)
 

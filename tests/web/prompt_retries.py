@@ -80,7 +80,7 @@ def retries(lesson, checks):
 
         lesson.type("$1F")
         lesson.keys(Keys.ENTER)
-        state = lesson.wait_prompt_closed()
+        state = lesson.wait_answer_taken()
         checks.equal(state.cell, "31", "$1F is taken: the cell shows 31")
         checks.equal(state.screen, "Введите x: $1F", "the screen shows the text as typed")
         checks.equal(state.row, 5, "the program is on row 5")
@@ -96,7 +96,7 @@ def retries(lesson, checks):
         offered(lesson, checks, "the next run's first prompt", "")
         lesson.type(" 05")
         lesson.keys(Keys.ENTER)
-        state = lesson.wait_prompt_closed()
+        state = lesson.wait_answer_taken()
         checks.equal((state.cell, state.screen), ("5", "Введите x:  05"),
                      "' 05' is taken: the cell shows 5, the screen the text")
 
