@@ -14,7 +14,7 @@
 // handled everything pending. It has the lesson's manifest, so its controls
 // are the common controls' version 6, with the desktop's visual styles.
 
-#include "clock.h"
+#include "bare.h"
 
 #include <windows.h>
 
@@ -26,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ClientWidth = 906;
-constexpr int ClientHeight = 541;
-constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
 HWND button = nullptr;
 HWND screen = nullptr;
@@ -124,20 +119,7 @@ int main(int argc, char *argv[])
             iterations = std::max(1, std::atoi(argv[++i]));
 
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"BareControls";
-    if (!RegisterClassExW(&windowClass))
-        return 1;
-    RECT frame{0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, Style, FALSE, ExStyle);
-    const HWND window = CreateWindowExW(ExStyle, L"BareControls", L"bare controls", Style, 0, 0,
-                                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                        instance, nullptr);
+    const HWND window = bench::MakeWindow(L"BareControls", L"bare controls", windowProc);
     if (!window)
         return 1;
     // The lesson's screen: 391 x 266 at the right, Courier New 27 px bold

@@ -10,7 +10,7 @@
 // WinMain), window (the window and its label made), paint (shown, until it
 // has painted), total; in ms. The window then closes at once.
 
-#include "clock.h"
+#include "bare.h"
 
 #include <windows.h>
 
@@ -18,11 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int ClientWidth = 906;
-constexpr int ClientHeight = 541;
-constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 
 HFONT labelFont = nullptr;
 
@@ -45,7 +40,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
 {
     const double process = bench::SinceCreation();
     const bool parts = commandLine && std::strstr(commandLine, "--parts");
@@ -55,24 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show)
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         labelFont = CreateFontIndirectW(&metrics.lfMessageFont);
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"BareWindow";
-    if (!RegisterClassExW(&windowClass))
-        return 1;
-
-    RECT frame{0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, Style, FALSE, ExStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    HWND window = CreateWindowExW(ExStyle, L"BareWindow", L"bare window", Style,
-                                  (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND window = bench::MakeWindow(L"BareWindow", L"bare window", windowProc);
     if (!window)
         return 1;
     const double made = bench::SinceCreation();

@@ -21,7 +21,7 @@
 #include "platform/application.h"
 #include "platform/win32/paint.h"
 
-#include "clock.h"
+#include "bare.h"
 
 #include <windows.h>
 
