@@ -20,9 +20,11 @@
 // has to win a core back from it.
 //
 // Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
-// median_error_ms=... unanswered_prompts=... (--list first prints each
-// interval's error). Exit status 1 if a run did not finish or a prompt came
-// that was not expected.
+// median_error_ms=... unanswered_prompts=... cpu_ms_per_interval=... (the
+// processor time of the window's thread while the runs played, the steps and
+// the timer's waiting together; --list first prints each interval's error).
+// Exit status 1 if a run did not finish or a prompt came that was not
+// expected.
 
 #include "figures.h"
 
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -46,6 +49,13 @@ using Clock = std::chrono::steady_clock;
 double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -115,12 +125,14 @@ int main(int argc, char *argv[])
     // Four ticks a run, with time to spare on a loaded machine.
     const int runDeadline = 4 * form.Timer1->interval() + 10000;
     bool finished = true;
+    const double processorBefore = threadProcessorMs();
     for (int run = 0; run < runs && finished; ++run) {
         answer = run % 2 ? String(u"7") : String(u"42");
         form.bbAuto->click();
         lastHandled = Clock::now();
         finished = TApplication::processMessagesUntil([&] { return !form.Auto && form.NextStep == 0; }, runDeadline);
     }
+    const double processor = threadProcessorMs() - processorBefore;
     stop = true;
     if (spinner.joinable())
         spinner.join();
@@ -139,7 +151,8 @@ int main(int argc, char *argv[])
         for (const double e : errors)
             std::printf("error_ms=%.3f\n", e);
     std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
-                "unanswered_prompts=%d\n",
-                errors.size(), median(magnitudes), worst, median(errors), unanswered);
+                "unanswered_prompts=%d cpu_ms_per_interval=%.2f\n",
+                errors.size(), median(magnitudes), worst, median(errors), unanswered,
+                errors.empty() ? NAN : processor / double(errors.size()));
     return finished && !unanswered ? 0 : 1;
 }
