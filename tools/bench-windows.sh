@@ -34,7 +34,7 @@ work="$WIN_TMP"
 if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
         -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
     cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace &&
+        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace bench-bare-timer &&
     c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
@@ -97,6 +97,9 @@ for condition in idle busy; do
     [ "$condition" = busy ] && flag=--busy
     "$WIN_WINE" "$bench/bench-auto-pace.exe" --runs 5 $flag 2>"$work/pace.log" | tr -d '\r' >"$work/pace-$condition" ||
         { cat "$work/pace-$condition" "$work/pace.log" >&2; fail "bench-auto-pace $flag failed"; }
+    # The floor: the same wait for the same ticks in a plain Win32 program.
+    "$WIN_WINE" "$bench/bench-bare-timer.exe" $flag 2>"$work/pace.log" | tr -d '\r' >"$work/pace-bare-$condition" ||
+        { cat "$work/pace-bare-$condition" "$work/pace.log" >&2; fail "bench-bare-timer $flag failed"; }
 done
 
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -138,6 +141,8 @@ floor_row "  a button enabled (EnableWindow)" button-enable button-enable
 floor_row "  a button disabled (EnableWindow)" button-disable button-disable
 echo
 pace_rows
+pace_row "  bare timer floor, second core idle (ms)" "$work/pace-bare-idle"
+pace_row "  bare timer floor, second core busy (ms)" "$work/pace-bare-busy"
 echo
 row "Size: if-lesson.exe, bytes" "$(stat -c %s "$lesson")"
 echo
