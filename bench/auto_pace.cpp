@@ -26,19 +26,18 @@
 // Exit status 1 if a run did not finish or a prompt came that was not
 // expected.
 
+#include "busy.h"
 #include "figures.h"
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -111,16 +110,7 @@ int main(int argc, char *argv[])
         lastHandled = Clock::now();
     };
 
-    std::atomic<bool> stop = false;
-    std::thread spinner;
-    if (busy) {
-        spinner = std::thread([&stop] {
-            volatile unsigned long sink = 0;
-            while (!stop.load(std::memory_order_relaxed))
-                for (int i = 0; i < 10000; ++i)
-                    sink = sink + unsigned(i);
-        });
-    }
+    BusyCore spinner(busy);
 
     // Four ticks a run, with time to spare on a loaded machine.
     const int runDeadline = 4 * form.Timer1->interval() + 10000;
@@ -133,9 +123,7 @@ int main(int argc, char *argv[])
         finished = TApplication::processMessagesUntil([&] { return !form.Auto && form.NextStep == 0; }, runDeadline);
     }
     const double processor = threadProcessorMs() - processorBefore;
-    stop = true;
-    if (spinner.joinable())
-        spinner.join();
+    spinner.stop();
     form.Timer1->OnTimer = handler;
     SetPromptWatcher(nullptr);
     form.close();

@@ -18,16 +18,16 @@
 // median_error_ms=... cpu_ms_per_interval=... (the waiting thread's processor
 // time; --list first prints each interval's error).
 
+#include "busy.h"
+
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -190,16 +190,7 @@ int main(int argc, char *argv[])
     if (!pace.timer)
         return 1;
 
-    std::atomic<bool> stop = false;
-    std::thread spinner;
-    if (busy) {
-        spinner = std::thread([&stop] {
-            volatile unsigned long sink = 0;
-            while (!stop.load(std::memory_order_relaxed))
-                for (int i = 0; i < 10000; ++i)
-                    sink = sink + unsigned(i);
-        });
-    }
+    BusyCore spinner(busy);
 
     const double cpuBefore = ThreadCpuMs();
     pace.restart();
@@ -222,9 +213,7 @@ int main(int argc, char *argv[])
         }
     }
     const double cpu = ThreadCpuMs() - cpuBefore;
-    stop = true;
-    if (spinner.joinable())
-        spinner.join();
+    spinner.stop();
     DestroyWindow(pace.window);
 
     std::vector<double> magnitudes;
