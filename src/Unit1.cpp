@@ -5,17 +5,52 @@
 
 #include "version.h"
 
+#include <optional>
+
 namespace {
 
 constexpr TColor NumberColor = Rgb(233, 233, 233);
 constexpr TColor ReadColor = Rgb(255, 194, 128);
 
+// How the cell looks in each access state: read, idle, written.
+struct CellLook {
+    TColor color;
+    TColor text;
+    std::optional<TColor> ring; // a band of its own inside the edge
+};
+
+// The lesson's colours, and its high-contrast look in the system colours
+// alone: the statement performed in the selection's colours, the cell
+// filled with them when written and ringed with them when read.
+struct Look {
+    TColor page; // the code view's ground
+    TColor number;
+    TColor band;
+    TColor screen;
+    CellLook cell[3];
+    int cellBorder;
+};
+
+constexpr Look StandardLook{
+    clWhite, NumberColor, clYellow, clCream,
+    {{ReadColor, clMaroon, {}}, {clInfoBk, clMaroon, {}}, {clYellow, clMaroon, {}}},
+    1,
+};
+constexpr Look ContrastLook{
+    clWindow, clGrayText, clHighlight, clWindow,
+    {{clWindow, clWindowText, clHighlight}, {clWindow, clWindowText, {}}, {clHighlight, clHighlightText, {}}},
+    6,
+};
+
+const Look &CurrentLook()
+{
+    return HighContrast() ? ContrastLook : StandardLook;
+}
+
 // In words for a screen reader: how x was last used, whether the condition
 // holds, and which branch runs. The branch rows keep their colours while
 // their words change with the outcome.
-const String JustWritten = u"только что записано";
-const String JustRead = u"только что прочитано";
-const String NotAccessed = u"нет обращения";
+const String CellWords[3] = {u"только что прочитано", u"нет обращения", u"только что записано"};
 const String ConditionHolds = u"условие истинно";
 const String ConditionFails = u"условие ложно";
 const String BranchRuns = u"эта ветвь выполняется";
@@ -42,8 +77,17 @@ TPanel *WhitePanel(TControl *parent, TAlign align, int width = 0)
 {
     auto *panel = Docked(new TPanel(parent), align, width);
     panel->setBevelOuter(TBevel::None);
-    panel->setColor(clWhite);
+    panel->setColor(CurrentLook().page);
     return panel;
+}
+
+void SetTextColor(TControl *control, TColor color)
+{
+    TFont font = control->controlFont();
+    if (font.color == color)
+        return;
+    font.color = color;
+    control->setControlFont(font);
 }
 
 TLabel *DisabledCaption(TControl *parent, const String &caption)
@@ -96,6 +140,7 @@ TForm1::TForm1(const TStrings &listing)
     bbAuto->OnClick = [this](TObject *sender) { bbAutoClick(sender); };
     bbPauseAuto->OnClick = [this](TObject *sender) { bbPauseAutoClick(sender); };
     Timer1->OnTimer = [this](TObject *sender) { Timer1Timer(sender); };
+    OnContrastChange = [this](TObject *) { ApplyLook(); };
     Dispatch([this] { FormCreate(this); });
     updateTabOrder();
     setActiveControl(PageControl1);
@@ -159,9 +204,9 @@ void TForm1::CreateControls(const TStrings &listing)
     z_x = new TPanel(Panel2);
     z_x->setBounds(142, 71, 134, 81);
     z_x->setSunkenEdge(true);
-    z_x->setBorderWidth(1);
-    MarkIdle(z_x);
+    z_x->setBorderWidth(CurrentLook().cellBorder);
     z_x->setControlFont(Face(u"Tahoma", 40, true, clMaroon));
+    MarkIdle(z_x);
     z_x->setCaption(u"?!");
     z_x->setTabOrder(0);
     Label2->setFocusControl(z_x);
@@ -171,7 +216,7 @@ void TForm1::CreateControls(const TStrings &listing)
     Panel5->setTabOrder(1);
     Label8 = DisabledCaption(Panel5, u"Экран:");
     mOut = Docked(new TMemo(Panel5), TAlign::Client);
-    mOut->setColor(clCream);
+    mOut->setColor(CurrentLook().screen);
     TFont screenFont = Face(u"Courier New", 27, true);
     screenFont.cyrillic = true;
     mOut->setControlFont(screenFont);
@@ -199,24 +244,25 @@ void TForm1::BuildCodeView()
 {
     const int count = Memo1->count();
     ACodeString.resize(size_t(count));
+    RowLooks.assign(size_t(count), RowLook{});
     for (int i = 0; i < count; ++i) {
         auto *row = new TLabel(CodePanel);
         row->setControlFont(Face(TFont::dialogFace(), 24, true));
         row->setAlign(TAlign::Top);
         row->setTransparent(false);
-        row->setColor(clWhite);
+        row->setColor(CurrentLook().page);
         row->setCaption(Memo1->line(i));
         row->setAccessibleRole(TAccessibleRole::ListItem);
         ACodeString[size_t(i)] = row;
 
         auto *number = new TLabel(NPanel);
         TFont font = row->controlFont();
-        font.color = NumberColor;
+        font.color = CurrentLook().number;
         number->setControlFont(font);
         number->setAlign(TAlign::Top);
         number->setAlignment(TAlignment::Right);
         number->setTransparent(false);
-        number->setColor(clWhite);
+        number->setColor(CurrentLook().page);
         number->setCaption(IntToStr(i + 1));
     }
 }
@@ -225,49 +271,72 @@ void TForm1::BuildCodeView()
 // the statement at once.
 void TForm1::HighlightLine(int32_t n)
 {
-    for (TLabel *row : ACodeString) {
-        row->setColor(clWhite);
-        row->setSelected(false);
+    for (size_t i = 0; i < ACodeString.size(); ++i) {
+        ACodeString[i]->setSelected(int32_t(i) == n - 1);
+        ShowRow(i);
     }
-    if (n >= 1 && n <= int32_t(ACodeString.size())) {
-        ACodeString[size_t(n - 1)]->setColor(clYellow);
-        ACodeString[size_t(n - 1)]->setSelected(true);
+    if (n >= 1 && n <= int32_t(ACodeString.size()))
         announce(ACodeString[size_t(n - 1)]->caption());
-    }
 }
 
-// `meaning` tells a screen reader what the row's part in the run is.
-void TForm1::SetRowTextColor(int32_t row, TColor color, const String &meaning)
+void TForm1::SetRowTextColor(int32_t row, TColor color, RowPart part)
 {
     if (row < 1 || row > int32_t(ACodeString.size()))
         return;
-    TLabel *label = ACodeString[size_t(row - 1)];
-    TFont font = label->controlFont();
-    font.color = color;
-    label->setControlFont(font);
-    label->setDescription(meaning);
+    RowLooks[size_t(row - 1)] = {color, part};
+    static const String words[] = {{}, ConditionHolds, ConditionFails, BranchRuns, BranchSkipped};
+    ACodeString[size_t(row - 1)]->setDescription(words[size_t(part)]);
+    ShowRow(size_t(row - 1));
+}
+
+// A row in its colours, marked yellow while it is performed; in high
+// contrast, in the system's text and selection colours, with a line under
+// what holds or runs and through what fails or is skipped.
+void TForm1::ShowRow(size_t index)
+{
+    TLabel *row = ACodeString[index];
+    const RowLook &look = RowLooks[index];
+    const bool high = HighContrast();
+    TFont font = row->controlFont();
+    font.color = !high ? look.color : row->selected() ? clHighlightText : clWindowText;
+    font.underline = high && (look.part == RowPart::ConditionHolds || look.part == RowPart::BranchRuns);
+    font.strikeOut = high && (look.part == RowPart::ConditionFails || look.part == RowPart::BranchSkipped);
+    if (!(font == row->controlFont()))
+        row->setControlFont(font);
+    row->setColor(row->selected() ? CurrentLook().band : CurrentLook().page);
+}
+
+// The desktop turned its contrast theme on or off: every colour the lesson
+// set is set again in the look now in force, the run's marks kept.
+void TForm1::ApplyLook()
+{
+    const Look &look = CurrentLook();
+    for (TPanel *panel : {NPanel, Panel1, CodePanel})
+        panel->setColor(look.page);
+    for (TControl *number : NPanel->controls()) {
+        number->setColor(look.page);
+        SetTextColor(number, look.number);
+    }
+    for (size_t i = 0; i < ACodeString.size(); ++i)
+        ShowRow(i);
+    mOut->setColor(look.screen);
+    z_x->setBorderWidth(look.cellBorder);
+    SetCellState(z_x, CellAccess);
 }
 
 // ------------------------------------------------- memory cell and screen
 
 void TForm1::SetCellState(TPanel *cell, int32_t state)
 {
-    switch (state) {
-    case CellRead:
-        cell->setColor(ReadColor);
-        cell->setDescription(JustRead);
-        break;
-    case CellIdle:
-        cell->setColor(clInfoBk);
-        cell->setDescription(NotAccessed);
-        break;
-    case CellWritten:
-        cell->setColor(clYellow);
-        cell->setDescription(JustWritten);
-        break;
-    default:
-        break;
-    }
+    if (state < CellRead || state > CellWritten)
+        return;
+    const CellLook &look = CurrentLook().cell[state - CellRead];
+    cell->setColor(look.color);
+    cell->setBorderColor(look.ring);
+    SetTextColor(cell, look.text);
+    cell->setDescription(CellWords[state - CellRead]);
+    if (cell == z_x)
+        CellAccess = state;
 }
 
 void TForm1::MarkRead(TPanel *cell)
@@ -331,10 +400,12 @@ void TForm1::ExecuteStep()
         MarkRead(z_x);
         const bool twoDigit = x_x >= 10 && x_x < 100;
         NextStep = twoDigit ? 10 : 20;
-        SetRowTextColor(6, twoDigit ? clGreen : clMaroon, twoDigit ? ConditionHolds : ConditionFails);
-        SetRowTextColor(7, clGreen, twoDigit ? BranchRuns : BranchSkipped);
-        SetRowTextColor(8, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
-        SetRowTextColor(9, clMaroon, twoDigit ? BranchSkipped : BranchRuns);
+        const RowPart thenPart = twoDigit ? RowPart::BranchRuns : RowPart::BranchSkipped;
+        const RowPart elsePart = twoDigit ? RowPart::BranchSkipped : RowPart::BranchRuns;
+        SetRowTextColor(6, twoDigit ? clGreen : clMaroon, twoDigit ? RowPart::ConditionHolds : RowPart::ConditionFails);
+        SetRowTextColor(7, clGreen, thenPart);
+        SetRowTextColor(8, clMaroon, elsePart);
+        SetRowTextColor(9, clMaroon, elsePart);
         announce(twoDigit ? ConditionHolds : ConditionFails);
         ReArm();
         break;

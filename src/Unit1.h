@@ -77,10 +77,24 @@ public:
     void AppendToLastLine(TMemo *screen, const String &text);
 
 private:
+    // A code row's part in the run, said in words and, in a high-contrast
+    // look, by a line under what holds or runs and through what does not.
+    enum class RowPart { None, ConditionHolds, ConditionFails, BranchRuns, BranchSkipped };
+    struct RowLook {
+        TColor color = clWindowText;
+        RowPart part = RowPart::None;
+    };
+
     void CreateControls(const TStrings &listing);
+    void ApplyLook();
+    void ShowRow(size_t index);
     void BuildCodeView();
     String ReadX();
     void ReArm();
-    void SetRowTextColor(int32_t row, TColor color, const String &meaning = {});
+    void SetRowTextColor(int32_t row, TColor color, RowPart part = RowPart::None);
     void ShowButtons(bool start, bool next, bool stop, bool automatic, bool pause);
+
+    // What each row and the cell show, so that a change of look draws them again.
+    std::vector<RowLook> RowLooks;
+    int32_t CellAccess = CellIdle;
 };

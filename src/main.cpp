@@ -11,6 +11,8 @@ int main(int argc, char *argv[])
         return *options.exitCode;
     if (!TApplication::displayAvailable(options))
         return 1;
+    if (options.highContrast)
+        RequestHighContrast(true);
     if (options.scale > 0)
         TApplication::setScaleFactor(options.scale);
     TApplication application(argc, argv);

@@ -11,6 +11,10 @@ enum class TSysColor {
     BtnShadow,    // the dark edge of raised and sunken drawing
     BtnHighlight, // the light edge
     DkShadow,     // the darkest edge of a sunken box
+    Highlight,    // background of selected items
+    HighlightText, // text of selected items
+    GrayText,     // disabled text
+    BtnText,      // text on buttons
 };
 
 // A colour as the lesson names it: either a fixed RGB value or one of the
@@ -66,3 +70,38 @@ inline constexpr TColor clWindowText = TColor::fromSystem(TSysColor::WindowText)
 inline constexpr TColor clBtnShadow = TColor::fromSystem(TSysColor::BtnShadow);
 inline constexpr TColor clBtnHighlight = TColor::fromSystem(TSysColor::BtnHighlight);
 inline constexpr TColor cl3DDkShadow = TColor::fromSystem(TSysColor::DkShadow);
+inline constexpr TColor clHighlight = TColor::fromSystem(TSysColor::Highlight);
+inline constexpr TColor clHighlightText = TColor::fromSystem(TSysColor::HighlightText);
+inline constexpr TColor clGrayText = TColor::fromSystem(TSysColor::GrayText);
+inline constexpr TColor clBtnText = TColor::fromSystem(TSysColor::BtnText);
+inline constexpr TColor clNavy = Rgb(0, 0, 128);
+
+// The look the desktop asks for. In a high-contrast look a program draws in
+// the system colours alone, and says by more than hue what its colours say.
+enum class TContrast {
+    Standard, // the program's own colours
+    High,     // system colours, from the layer's high-contrast set
+    System,   // system colours, the desktop's own (a contrast theme's)
+};
+
+// Asks for a high-contrast look whatever the desktop's setting.
+void RequestHighContrast(bool on);
+// The look in force: the desktop's contrast theme if it has one on, else the
+// high-contrast look if it or the program asks for one.
+TContrast Contrast();
+inline bool HighContrast()
+{
+    return Contrast() != TContrast::Standard;
+}
+// Reads the desktop's setting again; true when the look is another now.
+bool RefreshContrast();
+
+// The layer's high-contrast set: black on white, white on navy for a
+// selection, a dark grey for disabled text.
+TColor HighContrastColor(TSysColor color);
+// The contrast ratio of two fixed colours, 1 to 21, as accessibility
+// guidelines measure it from their relative luminance.
+double ContrastRatio(TColor a, TColor b);
+// Whether a desktop's system colours, as `system` gives them, keep every
+// text at 4.5:1 and a selection at 3:1 against a window.
+bool ReadableColorSet(TColor (*system)(TSysColor));

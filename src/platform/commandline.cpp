@@ -54,13 +54,15 @@ std::string helpText(bool toolkitOptions)
                        "                    a projector.\n"
                        "  --pace <MS>       The automatic run's interval in milliseconds, "
                        + rangeText(paceRule) + "\n"
-                       "                    (default 1000).\n";
+                       "                    (default 1000).\n"
+                       "  --contrast high   Draw in a high-contrast look of the system colours, as a\n"
+                       "                    contrast theme of the desktop does.\n";
     if (toolkitOptions)
         text += "\nThe toolkit's own options (-platform, -display, -style, -reverse ...) pass through to it.\n";
     return text;
 }
 
-enum class Name { Help, Version, Scale, Pace };
+enum class Name { Help, Version, Scale, Pace, Contrast };
 
 struct Option {
     std::string_view name;
@@ -71,6 +73,7 @@ struct Option {
 constexpr Option options[] = {
     {"h", Name::Help, false},        {"help", Name::Help, false}, {"v", Name::Version, false},
     {"version", Name::Version, false}, {"scale", Name::Scale, true}, {"pace", Name::Pace, true},
+    {"contrast", Name::Contrast, true},
 };
 
 const Option *findOption(std::string_view name)
@@ -84,7 +87,7 @@ const Option *findOption(std::string_view name)
 struct Words {
     bool help = false;
     bool version = false;
-    std::optional<std::string> scale, pace; // the last value given
+    std::optional<std::string> scale, pace, contrast; // the last value given
     std::string unknown;                    // the first unknown option, as typed
     std::string valueError;                 // the last option given a value wrongly
     std::optional<std::string> argument;    // the first that is no option
@@ -97,6 +100,7 @@ void take(Words &words, Name name, std::optional<std::string> value)
     case Name::Version: words.version = true; break;
     case Name::Scale: words.scale = std::move(value); break;
     case Name::Pace: words.pace = std::move(value); break;
+    case Name::Contrast: words.contrast = std::move(value); break;
     }
 }
 
@@ -246,6 +250,9 @@ TCommandLine ReadCommandLine(const std::vector<std::string> &arguments, const TT
     const Number pace = readNumber(paceRule, words.pace);
     if (pace.error)
         return refused(result, *pace.error);
+    if (words.contrast && *words.contrast != "high")
+        return refused(result, "--contrast: '" + *words.contrast + "' is not a look (the one is 'high')");
+    result.highContrast = words.contrast.has_value();
     result.scale = scale.value;
     result.pace = static_cast<int>(pace.value);
     return result;

@@ -16,6 +16,7 @@ struct TCommandLine {
     std::string error;  // for standard error: one line, "if-lesson: ..." and a newline
     double scale = 0;   // 0: as the desktop has it
     int pace = 0;       // the automatic run's interval in ms; 0: the lesson's own
+    bool highContrast = false; // --contrast high, whatever the desktop's setting
     // The toolkit was told where to open the window (-platform, -display).
     bool displayChosen = false;
 };

@@ -14,6 +14,9 @@ struct TFont {
     // The face's Cyrillic character set, for text that must show in Russian
     // even where the face would otherwise be mapped by the desktop's locale.
     bool cyrillic = false;
+    // A line under or through the text.
+    bool underline = false;
+    bool strikeOut = false;
 
     // Height of one line of text, as a label sized to its text uses it.
     int textHeight() const;

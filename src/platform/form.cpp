@@ -42,6 +42,12 @@ void TForm::setClientSize(int width, int height)
     nativeForm()->clientSizeChanged();
 }
 
+void TForm::systemColorsChanged()
+{
+    if (RefreshContrast() && OnContrastChange)
+        OnContrastChange(this);
+}
+
 void TForm::setIcon(const String &name)
 {
     m_icon = name;

@@ -36,6 +36,13 @@ public:
 
     String text() const override { return m_caption; }
 
+    // The look changed between standard and high contrast (see Contrast()):
+    // the program sets its colours again.
+    TNotifyEvent OnContrastChange;
+    // The desktop's colours or its contrast setting changed. The toolkit's
+    // half calls this, then repaints.
+    void systemColorsChanged();
+
 protected:
     // A control inside was disabled while it had the focus: the window keeps
     // it, so the next Tab starts again from the first control.

@@ -3,6 +3,7 @@
 // The toolkit's half of each control, and the factories each toolkit's
 // folder defines. Only the layer includes this; the lesson never sees it.
 
+#include "platform/color.h"
 #include "platform/types.h"
 
 #include <memory>
@@ -92,6 +93,10 @@ public:
 };
 
 namespace native {
+
+// The look this desktop asks for, given whether the program asks for a
+// high-contrast one.
+TContrast DesktopContrast(bool requested);
 
 std::unique_ptr<TNativeControl> MakePanel(TPanel &panel);
 std::unique_ptr<TNativeControl> MakeLabel(TLabel &label);

@@ -27,6 +27,14 @@ void TPanel::setBorderWidth(int width)
     frameChanged();
 }
 
+void TPanel::setBorderColor(std::optional<TColor> color)
+{
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    appearanceChanged();
+}
+
 void TPanel::frameChanged()
 {
     realign();

@@ -2,6 +2,8 @@
 
 #include "platform/control.h"
 
+#include <optional>
+
 enum class TBevel { None, Raised };
 
 // A panel: an optional 1 px raised bevel, an optional sunken 2 px edge around
@@ -18,6 +20,9 @@ public:
     bool sunkenEdge() const { return m_sunkenEdge; }
     void setBorderWidth(int width);
     int borderWidth() const { return m_borderWidth; }
+    // The band in a colour of its own; none: the panel's colour.
+    void setBorderColor(std::optional<TColor> color);
+    TColor borderColor() const { return m_borderColor.value_or(color()); }
     void setCaption(const String &caption);
     const String &caption() const { return m_caption; }
 
@@ -32,5 +37,6 @@ private:
     TBevel m_bevel = TBevel::Raised;
     bool m_sunkenEdge = false;
     int m_borderWidth = 0;
+    std::optional<TColor> m_borderColor;
     String m_caption;
 };

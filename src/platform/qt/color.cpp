@@ -1,5 +1,6 @@
 #include "platform/color.h"
 
+#include "platform/native.h"
 #include "platform/qt/widget.h"
 
 #include <QGuiApplication>
@@ -24,6 +25,14 @@ QPalette::ColorRole Role(TSysColor color)
         return QPalette::Light;
     case TSysColor::DkShadow:
         return QPalette::Shadow;
+    case TSysColor::Highlight:
+        return QPalette::Highlight;
+    case TSysColor::HighlightText:
+        return QPalette::HighlightedText;
+    case TSysColor::GrayText:
+        return QPalette::PlaceholderText;
+    case TSysColor::BtnText:
+        return QPalette::ButtonText;
     }
     return QPalette::Window;
 }
@@ -34,6 +43,8 @@ QColor ToQColor(TColor color)
 {
     if (!color.isSystem())
         return QColor::fromRgb(QRgb(color.rgb()));
+    if (Contrast() == TContrast::High)
+        return QColor::fromRgb(QRgb(HighContrastColor(color.system()).rgb()));
     return QGuiApplication::palette().color(QPalette::Active, Role(color.system()));
 }
 
@@ -41,8 +52,15 @@ TColor ResolveColor(TColor color)
 {
     if (!color.isSystem())
         return color;
+    if (Contrast() == TContrast::High)
+        return HighContrastColor(color.system());
     const QColor resolved = ToQColor(color);
     return Rgb(resolved.red(), resolved.green(), resolved.blue());
+}
+
+TContrast native::DesktopContrast(bool requested)
+{
+    return requested ? TContrast::High : TContrast::Standard;
 }
 
 QStringList ToQStringList(const TStrings &list)

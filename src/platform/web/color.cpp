@@ -1,5 +1,6 @@
 #include "platform/color.h"
 
+#include "platform/native.h"
 #include "platform/web/page.h"
 
 #include <cstdio>
@@ -10,6 +11,8 @@ TColor ResolveColor(TColor color)
 {
     if (!color.isSystem())
         return color;
+    if (Contrast() == TContrast::High)
+        return HighContrastColor(color.system());
     switch (color.system()) {
     case TSysColor::InfoBk:
         return Rgb(255, 255, 225);
@@ -25,8 +28,21 @@ TColor ResolveColor(TColor color)
         return Rgb(255, 255, 255);
     case TSysColor::DkShadow:
         return Rgb(105, 105, 105);
+    case TSysColor::Highlight:
+        return Rgb(0, 120, 215);
+    case TSysColor::HighlightText:
+        return Rgb(255, 255, 255);
+    case TSysColor::GrayText:
+        return Rgb(109, 109, 109);
+    case TSysColor::BtnText:
+        return Rgb(0, 0, 0);
     }
     return Rgb(0, 0, 0);
+}
+
+TContrast native::DesktopContrast(bool requested)
+{
+    return requested ? TContrast::High : TContrast::Standard;
 }
 
 std::string web::Css(TColor color)

@@ -1,5 +1,6 @@
 #include "platform/color.h"
 
+#include "platform/native.h"
 #include "platform/win32/paint.h"
 
 namespace {
@@ -21,8 +22,30 @@ int SystemIndex(TSysColor color)
         return COLOR_BTNHIGHLIGHT;
     case TSysColor::DkShadow:
         return COLOR_3DDKSHADOW;
+    case TSysColor::Highlight:
+        return COLOR_HIGHLIGHT;
+    case TSysColor::HighlightText:
+        return COLOR_HIGHLIGHTTEXT;
+    case TSysColor::GrayText:
+        return COLOR_GRAYTEXT;
+    case TSysColor::BtnText:
+        return COLOR_BTNTEXT;
     }
     return COLOR_WINDOWTEXT;
+}
+
+TColor SystemColor(TSysColor color)
+{
+    const COLORREF value = GetSysColor(SystemIndex(color));
+    return Rgb(GetRValue(value), GetGValue(value), GetBValue(value));
+}
+
+bool ContrastThemeOn()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0)
+           && (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
 } // namespace
@@ -31,8 +54,20 @@ TColor ResolveColor(TColor color)
 {
     if (!color.isSystem())
         return color;
-    const COLORREF value = GetSysColor(SystemIndex(color.system()));
-    return Rgb(GetRValue(value), GetGValue(value), GetBValue(value));
+    if (Contrast() == TContrast::High)
+        return HighContrastColor(color.system());
+    return SystemColor(color.system());
+}
+
+// Asked for by the program, the look keeps the desktop's own colours when
+// they are readable, as a contrast theme's are.
+TContrast native::DesktopContrast(bool requested)
+{
+    if (ContrastThemeOn())
+        return TContrast::System;
+    if (!requested)
+        return TContrast::Standard;
+    return ReadableColorSet(SystemColor) ? TContrast::System : TContrast::High;
 }
 
 COLORREF win32::ColorRef(TColor color)
