@@ -27,7 +27,9 @@ const std::string helpOwn = "Usage: if-lesson [options]\n"
                             "  --scale <FACTOR>  Enlarge the whole window by FACTOR, 0.5 to 4, e.g. 1.5 for\n"
                             "                    a projector.\n"
                             "  --pace <MS>       The automatic run's interval in milliseconds, 100 to 10000\n"
-                            "                    (default 1000).\n";
+                            "                    (default 1000).\n"
+                            "  --contrast high   Draw in a high-contrast look of the system colours, as a\n"
+                            "                    contrast theme of the desktop does.\n";
 const std::string helpQt =
     helpOwn + "\nThe toolkit's own options (-platform, -display, -style, -reverse ...) pass through to it.\n";
 
@@ -39,6 +41,7 @@ struct Case {
     double scale = 0;
     int pace = 0;
     bool displayChosen = false;
+    bool highContrast = false;
 };
 
 Case refused(std::string name, std::vector<std::string> arguments, const std::string &message,
@@ -88,6 +91,7 @@ void checkCases(const std::vector<Case> &cases, const TToolkitOptions &toolkitOp
         CHECK_EQ(Scale{read.scale}, Scale{c.scale});
         CHECK_EQ(read.pace, c.pace);
         CHECK_EQ(read.displayChosen, c.displayChosen);
+        CHECK_EQ(read.highContrast, c.highContrast);
     }
 }
 
@@ -222,6 +226,31 @@ TEST_CASE("Scale and pace")
                    runs("scale with zeros", {"--scale", "000004.000000"}, 4, 0),
                    runs("scale, one dash", {"-scale", "1.25"}, 1.25, 0),
                    runs("scale for a projector", {"--scale", "1.5", "--pace", "2000"}, 1.5, 2000),
+               },
+               QtToolkitOption);
+}
+
+TEST_CASE("Contrast")
+{
+    Case high = runs("high", {"--contrast", "high"}, 0, 0);
+    high.highContrast = true;
+    Case afterEquals = runs("after =", {"--contrast=high"}, 0, 0);
+    afterEquals.highContrast = true;
+    Case withOthers = runs("beside scale and pace", {"--scale", "1.5", "-contrast", "high", "--pace", "400"}, 1.5, 400);
+    withOthers.highContrast = true;
+    const std::string notALook = "' is not a look (the one is 'high')";
+    checkCases({
+                   high,
+                   afterEquals,
+                   withOthers,
+                   refused("another look", {"--contrast", "low"}, "--contrast: 'low" + notALook),
+                   refused("names are case-sensitive", {"--contrast", "High"}, "--contrast: 'High" + notALook),
+                   refused("empty", {"--contrast="}, "--contrast: '" + notALook),
+                   refused("the last given", {"--contrast", "high", "--contrast", "normal"},
+                           "--contrast: 'normal" + notALook),
+                   refused("without value", {"--contrast"}, "missing value after '--contrast'"),
+                   refused("checked after scale", {"--contrast", "x", "--scale", "9"},
+                           "--scale: 9 is out of range (0.5 to 4)"),
                },
                QtToolkitOption);
 }

@@ -35,11 +35,9 @@ TContrast Contrast()
     return *current;
 }
 
-bool RefreshContrast()
+void RefreshContrast()
 {
-    const TContrast before = Contrast();
     current.reset();
-    return Contrast() != before;
 }
 
 TColor HighContrastColor(TSysColor color)

@@ -93,8 +93,8 @@ inline bool HighContrast()
 {
     return Contrast() != TContrast::Standard;
 }
-// Reads the desktop's setting again; true when the look is another now.
-bool RefreshContrast();
+// Reads the desktop's setting again.
+void RefreshContrast();
 
 // The layer's high-contrast set: black on white, white on navy for a
 // selection, a dark grey for disabled text.

@@ -44,7 +44,10 @@ void TForm::setClientSize(int width, int height)
 
 void TForm::systemColorsChanged()
 {
-    if (RefreshContrast() && OnContrastChange)
+    RefreshContrast();
+    if (Contrast() == std::exchange(m_contrast, Contrast()))
+        return;
+    if (OnContrastChange)
         OnContrastChange(this);
 }
 

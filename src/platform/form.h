@@ -53,6 +53,7 @@ private:
 
     String m_caption;
     String m_icon;
+    TContrast m_contrast = Contrast(); // the look the controls were last given
 };
 
 // The window `control` stands in, if any.

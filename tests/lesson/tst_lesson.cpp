@@ -1173,6 +1173,145 @@ TEST_CASE("Stop from each situation")
     }
 }
 
+// ------------------------------------------------------------ high contrast
+
+namespace {
+
+// The high-contrast look asked for while it lives, as --contrast high asks.
+struct HighContrastAsked {
+    HighContrastAsked() { RequestHighContrast(true); }
+    ~HighContrastAsked() { RequestHighContrast(false); }
+};
+
+// What a high-contrast window shows: the row in the selection's colours,
+// each row's line ('u' under, 's' through, '-' none), and the cell's look.
+struct ContrastView {
+    int band = 0;              // 0 none; -1 rows coloured otherwise
+    std::string lines;         // one character a row
+    std::string cell;          // "idle", "written", "read" or "other"
+    bool grounds = false;      // code view, numbers and screen on the window colour
+    bool operator==(const ContrastView &) const = default;
+
+    friend std::ostream &operator<<(std::ostream &out, const ContrastView &v)
+    {
+        return out << "band " << v.band << ", lines " << v.lines << ", cell " << v.cell
+                   << (v.grounds ? "" : ", grounds not the window's");
+    }
+};
+
+ContrastView contrastView(const TForm1 &form)
+{
+    ContrastView v;
+    for (size_t i = 0; i < form.ACodeString.size(); ++i) {
+        const TLabel *row = form.ACodeString[i];
+        const TFont &font = row->controlFont();
+        const bool banded = row->color() == clHighlight && font.color == clHighlightText;
+        const bool plain = row->color() == clWindow && font.color == clWindowText;
+        if (banded && v.band == 0)
+            v.band = int(i) + 1;
+        else if (!plain)
+            v.band = -1;
+        v.lines += font.underline && font.strikeOut ? '?' : font.underline ? 'u' : font.strikeOut ? 's' : '-';
+    }
+    const TPanel *cell = form.z_x;
+    const TColor text = cell->controlFont().color;
+    if (cell->color() == clWindow && cell->borderColor() == clWindow && text == clWindowText)
+        v.cell = "idle";
+    else if (cell->color() == clHighlight && cell->borderColor() == clHighlight && text == clHighlightText)
+        v.cell = "written";
+    else if (cell->color() == clWindow && cell->borderColor() == clHighlight && text == clWindowText)
+        v.cell = "read";
+    else
+        v.cell = "other";
+    v.grounds = form.CodePanel->color() == clWindow && form.NPanel->color() == clWindow
+                && form.mOut->color() == clWindow;
+    for (const TControl *number : form.NPanel->controls())
+        v.grounds = v.grounds && number->color() == clWindow && number->controlFont().color == clGrayText;
+    return v;
+}
+
+// The window after each statement of a run by hand, in high contrast: the
+// line under the condition and the branch that runs when it holds, through
+// them when it fails.
+std::vector<ContrastView> contrastSteps(bool twoDigit)
+{
+    const std::string none = "----------";
+    const std::string marked = twoDigit ? "-----uuss-" : "-----ssuu-";
+    return {
+        {4, none, "idle", true},
+        {5, none, "written", true},
+        {6, marked, "read", true},
+        {twoDigit ? 7 : 9, marked, "read", true},
+        {0, none, "idle", true},
+    };
+}
+
+} // namespace
+
+TEST_CASE("a run by hand in high contrast")
+{
+    HighContrastAsked high;
+    REQUIRE(HighContrast());
+    LessonWindow window;
+    CHECK_EQ(contrastView(window.form), (ContrastView{0, "----------", "idle", true}));
+    const struct {
+        const char *name;
+        const char16_t *typed;
+        bool twoDigit;
+    } rows[] = {{"42", u"42", true}, {"100", u"100", false}, {"10", u"10", true}, {"-5", u"-5", false}};
+    // Each run ends at rest, so the next starts from there.
+    TForm1 &form = window.form;
+    Prompts prompts(form);
+    for (const auto &row : rows) {
+        INFO(row.name);
+        prompts.ok(row.typed);
+        const std::vector<ContrastView> steps = contrastSteps(row.twoDigit);
+        form.bbStart->click();
+        CHECK_EQ(contrastView(form), steps[0]);
+        for (size_t step = 1; step < steps.size(); ++step) {
+            INFO("Next ", step);
+            form.bbNext->click();
+            CHECK_EQ(contrastView(form), steps[step]);
+        }
+    }
+    CHECK_EQ(prompts.seen.size(), std::size(rows));
+    CHECK_EQ(prompts.unscripted, 0);
+}
+
+// A desktop that switches its contrast theme mid-run: the run's marks are
+// drawn again in the look now in force, and come back as they were.
+TEST_CASE("a change of look keeps the run's marks")
+{
+    LessonWindow window;
+    for (const bool twoDigit : {true, false}) {
+        INFO((twoDigit ? "42" : "100"));
+        Lesson lesson(window);
+        lesson.prompts.ok(twoDigit ? u"42" : u"100");
+        const std::vector<Snapshot> standard = runSteps(twoDigit ? u"42" : u"100", twoDigit ? u"42" : u"100",
+                                                        twoDigit, false, lesson.restText());
+        const std::vector<ContrastView> contrast = contrastSteps(twoDigit);
+        lesson.form.bbStart->click();
+        lesson.form.bbNext->click();
+        for (size_t step = 2; step < 4; ++step) {
+            INFO("after statement ", step);
+            lesson.form.bbNext->click();
+            {
+                HighContrastAsked high;
+                lesson.form.systemColorsChanged();
+                CHECK_EQ(contrastView(lesson.form), contrast[step]);
+            }
+            lesson.form.systemColorsChanged();
+            CHECK_WINDOW(snapshot(lesson.form), standard[step]);
+            for (const TLabel *row : lesson.form.ACodeString)
+                CHECK_FALSE((row->controlFont().underline || row->controlFont().strikeOut));
+            CHECK_EQ(lesson.form.z_x->borderColor(), ReadColour);
+            CHECK_EQ(lesson.form.mOut->color(), clCream);
+        }
+        lesson.form.bbNext->click();
+        CHECK_WINDOW(snapshot(lesson.form), standard[4]);
+    }
+}
+
 int main(int argc, char **argv)
 {
     TApplication application(argc, argv);
