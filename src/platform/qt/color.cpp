@@ -117,8 +117,11 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return;
+        // The slot takes a D-Bus variant: a type the connection finds the
+        // slot by only once it is registered.
+        qRegisterMetaType<QDBusVariant>();
         bus.connect(Portal, PortalPath, Settings, QStringLiteral("SettingChanged"), this,
-                    SLOT(settingChanged(QString, QString, QDBusVariant)));
+                    SLOT(settingChanged(QString,QString,QDBusVariant)));
         if (!bus.interface() || !bus.interface()->isServiceRegistered(Portal))
             return;
         QDBusMessage call = QDBusMessage::createMethodCall(Portal, PortalPath, Settings, QStringLiteral("ReadAll"));
