@@ -16,7 +16,8 @@ namespace {
 const std::string version = "if-lesson " EXPECTED_VERSION "\n";
 
 // The help as the program printed it when it still read its options with the
-// toolkit's parser; the last paragraph only where the toolkit has options.
+// toolkit's parser, and the look it may be asked for since; the last
+// paragraph only where the toolkit has options.
 const std::string helpOwn = "Usage: if-lesson [options]\n"
                             "A lesson on the conditional statement: a ten-line Pascal program, played one "
                             "statement at a time.\n"
@@ -27,7 +28,9 @@ const std::string helpOwn = "Usage: if-lesson [options]\n"
                             "  --scale <FACTOR>  Enlarge the whole window by FACTOR, 0.5 to 4, e.g. 1.5 for\n"
                             "                    a projector.\n"
                             "  --pace <MS>       The automatic run's interval in milliseconds, 100 to 10000\n"
-                            "                    (default 1000).\n";
+                            "                    (default 1000).\n"
+                            "  --contrast high   Draw in a high-contrast look of the system colours, as a\n"
+                            "                    contrast theme of the desktop does.\n";
 const std::string helpQt =
     helpOwn + "\nThe toolkit's own options (-platform, -display, -style, -reverse ...) pass through to it.\n";
 
@@ -39,6 +42,7 @@ struct Case {
     double scale = 0;
     int pace = 0;
     bool displayChosen = false;
+    bool highContrast = false;
 };
 
 Case refused(std::string name, std::vector<std::string> arguments, const std::string &message,
@@ -55,6 +59,13 @@ Case shows(std::string name, std::vector<std::string> arguments, std::string out
 Case runs(std::string name, std::vector<std::string> arguments, double scale, int pace, bool displayChosen = false)
 {
     return {std::move(name), std::move(arguments), std::nullopt, "", "", scale, pace, displayChosen};
+}
+
+Case high(std::string name, std::vector<std::string> arguments, double scale = 0, int pace = 0)
+{
+    Case c = runs(std::move(name), std::move(arguments), scale, pace);
+    c.highContrast = true;
+    return c;
 }
 
 // A scale printed with the fewest digits that read back as it: doctest's
@@ -88,6 +99,7 @@ void checkCases(const std::vector<Case> &cases, const TToolkitOptions &toolkitOp
         CHECK_EQ(Scale{read.scale}, Scale{c.scale});
         CHECK_EQ(read.pace, c.pace);
         CHECK_EQ(read.displayChosen, c.displayChosen);
+        CHECK_EQ(read.highContrast, c.highContrast);
     }
 }
 
@@ -222,6 +234,29 @@ TEST_CASE("Scale and pace")
                    runs("scale with zeros", {"--scale", "000004.000000"}, 4, 0),
                    runs("scale, one dash", {"-scale", "1.25"}, 1.25, 0),
                    runs("scale for a projector", {"--scale", "1.5", "--pace", "2000"}, 1.5, 2000),
+               },
+               QtToolkitOption);
+}
+
+TEST_CASE("Contrast")
+{
+    const std::string notLook = "is not a look (the one is 'high')";
+    checkCases({
+                   high("high", {"--contrast", "high"}),
+                   high("after =", {"--contrast=high"}),
+                   high("one dash", {"-contrast", "high"}),
+                   high("beside scale and pace", {"--scale", "1.5", "--contrast", "high", "--pace", "2000"}, 1.5,
+                        2000),
+                   high("given twice", {"--contrast", "high", "--contrast", "high"}),
+                   runs("not given", {"--pace", "300"}, 0, 300),
+                   refused("without value", {"--contrast"}, "missing value after '--contrast'"),
+                   refused("another look", {"--contrast", "low"}, "--contrast: 'low' " + notLook),
+                   refused("case-sensitive", {"--contrast", "High"}, "--contrast: 'High' " + notLook),
+                   refused("empty", {"--contrast="}, "--contrast: '' " + notLook),
+                   refused("the last given counts", {"--contrast", "high", "--contrast", "max"},
+                           "--contrast: 'max' " + notLook),
+                   refused("a wrong look beside a good pace", {"--pace", "100", "--contrast", "on"},
+                           "--contrast: 'on' " + notLook),
                },
                QtToolkitOption);
 }
