@@ -47,7 +47,8 @@ COPIES = {"no-xcb": copy_with_platforms("no-xcb", []), "no-wayland": copy_with_p
 
 NO_DISPLAY = "if-lesson: cannot open the window: neither DISPLAY nor WAYLAND_DISPLAY is set"
 HELP = re.compile(r"\AUsage: if-lesson \[options\]\n.*^  -h, --help .*^  -v, --version .*"
-                  r"^  --scale <FACTOR> .*0\.5 to 4.*^  --pace <MS> .*100 to 10000.*default 1000", re.S | re.M)
+                  r"^  --scale <FACTOR> .*0\.5 to 4.*^  --pace <MS> .*100 to 10000.*default 1000"
+                  r".*^  --contrast high .*high-contrast", re.S | re.M)
 
 # name, environment, arguments, status, stdout (text or pattern), stderr line
 CASES = [
@@ -77,7 +78,13 @@ CASES = [
     ("scale with a comma", {}, ["--scale", "1,5"], 2, "", "if-lesson: --scale: '1,5' is not a number (write it like 1.5)"),
     ("scale text", {}, ["--scale", "big"], 2, "", "if-lesson: --scale: 'big' is not a number (write it like 1.5)"),
     ("scale exponent", {}, ["--scale", "1e0"], 2, "", "if-lesson: --scale: '1e0' is not a number (write it like 1.5)"),
+    ("contrast without value", {}, ["--contrast"], 2, "", "if-lesson: missing value after '--contrast'"),
+    ("contrast of another look", {}, ["--contrast", "low"], 2, "",
+     "if-lesson: --contrast: 'low' is not a look (the one is 'high')"),
+    ("contrast in capitals", {}, ["--contrast=HIGH"], 2, "",
+     "if-lesson: --contrast: 'HIGH' is not a look (the one is 'high')"),
     # Values inside the bounds pass; the program goes on to open the window.
+    ("contrast high", {}, ["--contrast", "high"], 1, "", NO_DISPLAY),
     ("pace lowest", {}, ["--pace", "100"], 1, "", NO_DISPLAY),
     ("pace highest", {}, ["--pace=10000"], 1, "", NO_DISPLAY),
     ("scale smallest", {}, ["--scale", "0.5"], 1, "", NO_DISPLAY),
