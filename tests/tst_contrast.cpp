@@ -19,10 +19,12 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +230,7 @@ private slots:
     void buttons();
     void tabs();
     void prompt();
+    void messageBox();
 
 private:
     // What the whole window shows after a step: the row performed (0: none),
@@ -476,6 +479,41 @@ void TestContrast::prompt()
     form.bbNext->click();
     QVERIFY2(looked, "the prompt was not seen open");
     QCOMPARE(form.NextStep, 2);
+}
+
+// An error message box: its text and its button's caption.
+void TestContrast::messageBox()
+{
+    const QString text = u"Not enough timers available"_qs;
+    bool looked = false;
+    QTimer watch;
+    int polls = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMessageBox *box = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QMessageBox *>(window); found && found->isVisible())
+                box = found;
+        if (!box) {
+            // Never shown: ended rather than left waiting for a click.
+            if (++polls > 500 && QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
+            return;
+        }
+        watch.stop();
+        const QImage image = box->grab().toImage();
+        [&] {
+            for (auto *label : box->findChildren<QLabel *>())
+                if (label->text() == text)
+                    CHECK_TEXT(image, AreaOf(label, box), u"message box text"_qs);
+            for (auto *button : box->findChildren<QPushButton *>())
+                CHECK_TEXT(image, AreaOf(button, box).adjusted(3, 3, -3, -3), u"message box button caption"_qs);
+            looked = true;
+        }();
+        box->done(QMessageBox::Ok);
+    });
+    watch.start(10);
+    ShowErrorMessage(FromQString(text));
+    QVERIFY2(looked, "the message box was not seen open, or a text on it is hard to read");
 }
 
 int main(int argc, char *argv[])
