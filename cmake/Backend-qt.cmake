@@ -19,6 +19,13 @@ target_sources(platform PRIVATE
     src/platform/qt/widget.h
 )
 target_link_libraries(platform PRIVATE Qt6::Widgets)
+# The desktop's contrast setting is read from its settings portal. The
+# toolkit's X11 plugin loads the D-Bus library anyway.
+find_package(Qt6 QUIET COMPONENTS DBus)
+if(Qt6DBus_FOUND)
+    target_link_libraries(platform PRIVATE Qt6::DBus)
+    target_compile_definitions(platform PRIVATE IFLESSON_DBUS)
+endif()
 # The font configuration is read on a second thread while the toolkit starts.
 find_package(Fontconfig)
 if(Fontconfig_FOUND)

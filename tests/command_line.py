@@ -47,8 +47,8 @@ COPIES = {"no-xcb": copy_with_platforms("no-xcb", []), "no-wayland": copy_with_p
 
 NO_DISPLAY = "if-lesson: cannot open the window: neither DISPLAY nor WAYLAND_DISPLAY is set"
 HELP = re.compile(r"\AUsage: if-lesson \[options\]\n.*^  -h, --help .*^  -v, --version .*"
-                  r"^  --scale <FACTOR> .*0\.5 to 4.*^  --pace <MS> .*100 to 10000.*default 1000.*^  --contrast high ",
-                  re.S | re.M)
+                  r"^  --scale <FACTOR> .*0\.5 to 4.*^  --pace <MS> .*100 to 10000.*default 1000"
+                  r".*^  --contrast high .*high-contrast", re.S | re.M)
 
 # name, environment, arguments, status, stdout (text or pattern), stderr line
 CASES = [
@@ -81,13 +81,15 @@ CASES = [
     ("contrast without value", {}, ["--contrast"], 2, "", "if-lesson: missing value after '--contrast'"),
     ("contrast of another look", {}, ["--contrast", "low"], 2, "",
      "if-lesson: --contrast: 'low' is not a look (the one is 'high')"),
+    ("contrast in capitals", {}, ["--contrast=HIGH"], 2, "",
+     "if-lesson: --contrast: 'HIGH' is not a look (the one is 'high')"),
     # Values inside the bounds pass; the program goes on to open the window.
+    ("contrast high", {}, ["--contrast", "high"], 1, "", NO_DISPLAY),
     ("pace lowest", {}, ["--pace", "100"], 1, "", NO_DISPLAY),
     ("pace highest", {}, ["--pace=10000"], 1, "", NO_DISPLAY),
     ("scale smallest", {}, ["--scale", "0.5"], 1, "", NO_DISPLAY),
     ("scale largest", {}, ["--scale", "4"], 1, "", NO_DISPLAY),
     ("scale for a projector", {}, ["--scale", "1.5", "--pace", "2000"], 1, "", NO_DISPLAY),
-    ("high contrast", {}, ["--contrast", "high"], 1, "", NO_DISPLAY),
     # The toolkit's own options are left to it.
     ("toolkit options before version", {}, ["-platform", "offscreen", "-style", "Fusion", "-reverse", "--version"],
      0, "if-lesson %s\n" % version, None),

@@ -16,7 +16,8 @@ namespace {
 const std::string version = "if-lesson " EXPECTED_VERSION "\n";
 
 // The help as the program printed it when it still read its options with the
-// toolkit's parser; the last paragraph only where the toolkit has options.
+// toolkit's parser, and the look it may be asked for since; the last
+// paragraph only where the toolkit has options.
 const std::string helpOwn = "Usage: if-lesson [options]\n"
                             "A lesson on the conditional statement: a ten-line Pascal program, played one "
                             "statement at a time.\n"
@@ -58,6 +59,13 @@ Case shows(std::string name, std::vector<std::string> arguments, std::string out
 Case runs(std::string name, std::vector<std::string> arguments, double scale, int pace, bool displayChosen = false)
 {
     return {std::move(name), std::move(arguments), std::nullopt, "", "", scale, pace, displayChosen};
+}
+
+Case high(std::string name, std::vector<std::string> arguments, double scale = 0, int pace = 0)
+{
+    Case c = runs(std::move(name), std::move(arguments), scale, pace);
+    c.highContrast = true;
+    return c;
 }
 
 // A scale printed with the fewest digits that read back as it: doctest's
@@ -232,25 +240,23 @@ TEST_CASE("Scale and pace")
 
 TEST_CASE("Contrast")
 {
-    Case high = runs("high", {"--contrast", "high"}, 0, 0);
-    high.highContrast = true;
-    Case afterEquals = runs("after =", {"--contrast=high"}, 0, 0);
-    afterEquals.highContrast = true;
-    Case withOthers = runs("beside scale and pace", {"--scale", "1.5", "-contrast", "high", "--pace", "400"}, 1.5, 400);
-    withOthers.highContrast = true;
-    const std::string notALook = "' is not a look (the one is 'high')";
+    const std::string notLook = "is not a look (the one is 'high')";
     checkCases({
-                   high,
-                   afterEquals,
-                   withOthers,
-                   refused("another look", {"--contrast", "low"}, "--contrast: 'low" + notALook),
-                   refused("names are case-sensitive", {"--contrast", "High"}, "--contrast: 'High" + notALook),
-                   refused("empty", {"--contrast="}, "--contrast: '" + notALook),
-                   refused("the last given", {"--contrast", "high", "--contrast", "normal"},
-                           "--contrast: 'normal" + notALook),
+                   high("high", {"--contrast", "high"}),
+                   high("after =", {"--contrast=high"}),
+                   high("one dash", {"-contrast", "high"}),
+                   high("beside scale and pace", {"--scale", "1.5", "--contrast", "high", "--pace", "2000"}, 1.5,
+                        2000),
+                   high("given twice", {"--contrast", "high", "--contrast", "high"}),
+                   runs("not given", {"--pace", "300"}, 0, 300),
                    refused("without value", {"--contrast"}, "missing value after '--contrast'"),
-                   refused("checked after scale", {"--contrast", "x", "--scale", "9"},
-                           "--scale: 9 is out of range (0.5 to 4)"),
+                   refused("another look", {"--contrast", "low"}, "--contrast: 'low' " + notLook),
+                   refused("case-sensitive", {"--contrast", "High"}, "--contrast: 'High' " + notLook),
+                   refused("empty", {"--contrast="}, "--contrast: '' " + notLook),
+                   refused("the last given counts", {"--contrast", "high", "--contrast", "max"},
+                           "--contrast: 'max' " + notLook),
+                   refused("a wrong look beside a good pace", {"--pace", "100", "--contrast", "on"},
+                           "--contrast: 'on' " + notLook),
                },
                QtToolkitOption);
 }

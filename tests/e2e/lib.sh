@@ -72,6 +72,9 @@ start_desktop() {
     fi
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY
+    # The session bus is the test's own or none: the program follows the
+    # desktop's contrast setting, and the desktop it runs on is not the test's.
+    [ -n "${IFLESSON_PRIVATE_BUS:-}" ] || unset DBUS_SESSION_BUS_ADDRESS
     export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache" \
            XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"

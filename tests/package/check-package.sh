@@ -77,6 +77,10 @@ grep -q "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "AppStream icon"
 action=$(sed -n '/^\[Desktop Action projector\]/,/^\[/s/^Exec=//p' "$entry")
 [ "$action" = "if-lesson --scale 1.5" ] || fail "projector action runs: '$action'"
 key Actions | grep -q '\bprojector;' || fail "the entry does not list its projector action"
+# The high-contrast launcher opens the window in the high-contrast look.
+action=$(sed -n '/^\[Desktop Action high-contrast\]/,/^\[/s/^Exec=//p' "$entry")
+[ "$action" = "if-lesson --contrast high" ] || fail "high-contrast action runs: '$action'"
+key Actions | grep -q '\bhigh-contrast;' || fail "the entry does not list its high-contrast action"
 
 # One version: the package's is the AppStream release's, the manual page's
 # and the changelog's.
@@ -90,7 +94,7 @@ head -n 1 "$root/usr/share/doc/if-lesson/copyright" | grep -q '^Format: https://
     || fail "copyright file is not machine-readable"
 # The manual page documents the options the program takes.
 manual=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/if-lesson.1.gz" 2>&1) || fail "man: $manual"
-for option in --help --version --scale --pace DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 'EXIT STATUS'; do
+for option in --help --version --scale --pace --contrast DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM 'EXIT STATUS'; do
     grep -q -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
 done
 # ... and every option the program itself lists, and the program is of the

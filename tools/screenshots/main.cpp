@@ -4,7 +4,8 @@
 //   QT_QPA_PLATFORM=offscreen build/tools/screenshots/screenshots docs
 //
 // It plays the lesson the way a class would: the idle window, a run by hand
-// stopped at the if statement, and the page with the copyable listing.
+// stopped at the if statement, and the page with the copyable listing; then
+// the run by hand once more in the high-contrast look.
 
 #include "Unit1.h"
 
@@ -12,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt/widget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QWidget>
 
@@ -65,5 +67,18 @@ int main(int argc, char *argv[])
     form.PageControl1->setActivePageIndex(1);
     TApplication::processMessages();
     ok = save(form, folder, QStringLiteral("window-listing.png")) && ok;
+    QtWidget(&form)->hide();
+
+    // The high-contrast look, as --contrast high starts it, at the same step.
+    RequestHighContrast(true);
+    QApplication::setPalette(LookPalette(QApplication::style()));
+    TForm1 contrast;
+    contrast.show();
+    TApplication::processMessages();
+    contrast.bbStart->click();
+    contrast.bbNext->click();
+    contrast.bbNext->click();
+    TApplication::processMessages();
+    ok = save(contrast, folder, QStringLiteral("window-contrast.png")) && ok;
     return ok ? 0 : 1;
 }

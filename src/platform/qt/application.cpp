@@ -181,7 +181,7 @@ struct TApplication::Native : private FontConfigPreload, public QApplication {
         setDesktopFileName(QStringLiteral(IFLESSON_APP_ID));
         // The same look and colours on every desktop the lesson is shown on.
         setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        setPalette(style()->standardPalette());
+        setPalette(LookPalette(style()));
         // What names no face of its own (the prompt, a message box, an
         // editor's empty page) uses the dialog face too: no other face to
         // load at start.

@@ -42,14 +42,25 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.features = QStyleOptionButton::None;
-        if (isDown())
-            option.state |= QStyle::State_Sunken;
-        else
-            option.state |= QStyle::State_Raised;
-        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
+        const bool high = HighContrast();
+        // In high contrast the caption's colour, framing a flat face.
+        const QColor ink = ToQColor(isEnabled() ? clBtnText : clGrayText);
+        if (high) {
+            painter.fillRect(rect(), ToQColor(clBtnFace));
+            painter.setPen(ink);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            if (isDown())
+                painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        } else {
+            QStyleOptionButton option;
+            option.initFrom(this);
+            option.features = QStyleOptionButton::None;
+            if (isDown())
+                option.state |= QStyle::State_Sunken;
+            else
+                option.state |= QStyle::State_Raised;
+            style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
+        }
 
         const int textWidth = fontMetrics().horizontalAdvance(text());
         const int contentWidth = (glyph.isNull() ? 0 : GlyphSize + GlyphSpacing) + textWidth;
@@ -68,10 +79,13 @@ protected:
         }
         const QRect textRect(x, shift, textWidth, height());
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter.setPen(palette().color(group, QPalette::ButtonText));
+        painter.setPen(high ? ink : palette().color(group, QPalette::ButtonText));
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 
-        if (hasFocus()) {
+        if (hasFocus() && high) {
+            painter.setPen(QPen(ink, 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(4, 4, -5, -5));
+        } else if (hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
             focus.rect = rect().adjusted(4, 4, -4, -4);

@@ -1,10 +1,26 @@
 #include "platform/color.h"
 
+#include "platform/form.h"
 #include "platform/native.h"
 #include "platform/qt/widget.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+#include <utility>
+
+#ifdef IFLESSON_DBUS
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
 
 namespace {
 
@@ -58,9 +74,159 @@ TColor ResolveColor(TColor color)
     return Rgb(resolved.red(), resolved.green(), resolved.blue());
 }
 
+namespace {
+
+// Everything repainted in the look now in force: the lesson's colours set
+// again, the toolkit's own widgets given the palette of that look.
+void FollowDesktopLook()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *form = dynamic_cast<TForm *>(QtControlOf(window)))
+            form->systemColorsChanged();
+    QApplication::setPalette(LookPalette(QApplication::style()));
+    for (QWidget *widget : QApplication::allWidgets())
+        widget->update();
+}
+
+#ifdef IFLESSON_DBUS
+
+const QString Portal = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString Settings = QStringLiteral("org.freedesktop.portal.Settings");
+// GNOME's switch, and the portal's own word for the same wish.
+const QString GnomeGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString GnomeKey = QStringLiteral("high-contrast");
+const QString AppearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString AppearanceKey = QStringLiteral("contrast");
+
+// The desktop's contrast setting as its settings portal hands it to any
+// program, sandboxed or not, and every change of it as the portal says it.
+class PortalContrast : public QObject {
+    Q_OBJECT
+
+public:
+    bool high() const { return m_gnome || m_appearance; }
+
+    // Asks only a portal that is already running, and only on a session bus
+    // that is there: starting either, or waiting for one that does not
+    // answer, would hold up the window.
+    void start()
+    {
+        if (!SessionBusThere())
+            return;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        // The slot takes a D-Bus variant: a type the connection finds the
+        // slot by only once it is registered.
+        qRegisterMetaType<QDBusVariant>();
+        bus.connect(Portal, PortalPath, Settings, QStringLiteral("SettingChanged"), this,
+                    SLOT(settingChanged(QString,QString,QDBusVariant)));
+        if (!bus.interface() || !bus.interface()->isServiceRegistered(Portal))
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(Portal, PortalPath, Settings, QStringLiteral("ReadAll"));
+        call << QStringList{GnomeGroup, AppearanceGroup};
+        const QDBusMessage reply = bus.call(call, QDBus::Block, ReplyMs);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        QMap<QString, QVariantMap> groups;
+        reply.arguments().constFirst().value<QDBusArgument>() >> groups;
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+            for (auto value = group->cbegin(); value != group->cend(); ++value)
+                take(group.key(), value.key(), value.value());
+    }
+
+private Q_SLOTS:
+    void settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+    {
+        const bool before = high();
+        take(group, key, value.variant());
+        if (high() != before)
+            FollowDesktopLook();
+    }
+
+private:
+    // A running portal answers from memory; one that takes longer is stuck.
+    static constexpr int ReplyMs = 300;
+
+    // The bus a desktop session has: named in the environment, or the
+    // user's bus in the runtime folder. Without either the bus library would
+    // launch a bus of its own.
+    static bool SessionBusThere()
+    {
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+            return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+    }
+
+    void take(const QString &group, const QString &key, const QVariant &value)
+    {
+        if (group == GnomeGroup && key == GnomeKey)
+            m_gnome = value.toBool();
+        else if (group == AppearanceGroup && key == AppearanceKey)
+            m_appearance = value.toUInt() == 1;
+    }
+
+    bool m_gnome = false;
+    bool m_appearance = false;
+};
+
+#endif
+
+// The desktop's wish for high contrast, read once and then kept up to date.
+bool DesktopAsksHigh()
+{
+#ifdef IFLESSON_DBUS
+    static QPointer<PortalContrast> portal;
+    if (!portal && qApp) {
+        portal = new PortalContrast;
+        portal->setParent(qApp);
+        portal->start();
+    }
+    return portal && portal->high();
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+// A program drawn offscreen has no desktop whose look it would follow.
 TContrast native::DesktopContrast(bool requested)
 {
-    return requested ? TContrast::High : TContrast::Standard;
+    if (requested)
+        return TContrast::High;
+    if (!qApp || QGuiApplication::platformName() == u"offscreen")
+        return TContrast::Standard;
+    return DesktopAsksHigh() ? TContrast::High : TContrast::Standard;
+}
+
+// In high contrast every role of the toolkit's palette is one of the
+// layer's system colours, so what the toolkit draws itself (tabs, scroll
+// bars, the prompt, message boxes) is in the same colours as the rest.
+QPalette LookPalette(const QStyle *style)
+{
+    if (!HighContrast())
+        return style->standardPalette();
+    using R = QPalette;
+    using S = TSysColor;
+    static constexpr std::pair<QPalette::ColorRole, TSysColor> roles[] = {
+        {R::Window, S::BtnFace},          {R::WindowText, S::WindowText},   {R::Base, S::Window},
+        {R::AlternateBase, S::Window},    {R::Text, S::WindowText},         {R::PlaceholderText, S::GrayText},
+        {R::Button, S::BtnFace},          {R::ButtonText, S::BtnText},      {R::BrightText, S::HighlightText},
+        {R::Light, S::BtnHighlight},      {R::Midlight, S::BtnHighlight},   {R::Mid, S::BtnShadow},
+        {R::Dark, S::BtnShadow},          {R::Shadow, S::DkShadow},         {R::Highlight, S::Highlight},
+        {R::HighlightedText, S::HighlightText}, {R::ToolTipBase, S::InfoBk}, {R::ToolTipText, S::WindowText},
+        {R::Link, S::Highlight},          {R::LinkVisited, S::Highlight},
+    };
+    QPalette palette;
+    for (const auto &[role, color] : roles)
+        palette.setColor(role, ToQColor(TColor::fromSystem(color)));
+    // Disabled text in the disabled text's colour, not a paler black.
+    for (const QPalette::ColorRole role : {R::WindowText, R::Text, R::ButtonText, R::Highlight})
+        palette.setColor(R::Disabled, role, ToQColor(clGrayText));
+    return palette;
 }
 
 QStringList ToQStringList(const TStrings &list)
@@ -71,3 +237,7 @@ QStringList ToQStringList(const TStrings &list)
         result.append(ToQString(item));
     return result;
 }
+
+#ifdef IFLESSON_DBUS
+#include "color.moc"
+#endif

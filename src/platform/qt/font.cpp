@@ -50,6 +50,8 @@ QFont ToQFont(const TFont &requested)
     QFont font(ResolveFontFamily(requested.name));
     font.setPixelSize(requested.height);
     font.setBold(requested.bold);
+    font.setUnderline(requested.underline);
+    font.setStrikeOut(requested.strikeOut);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }

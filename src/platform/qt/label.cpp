@@ -55,11 +55,13 @@ protected:
         painter.setFont(ToQFont(m_label.controlFont()));
         const int flags = int(Horizontal(m_label.alignment())) | Qt::AlignTop | Qt::TextSingleLine;
         const QString caption = ToQString(m_label.caption());
-        if (!isEnabled()) {
+        if (!isEnabled() && !HighContrast()) {
             DrawEmbossedText(painter, rect(), flags, caption);
             return;
         }
-        painter.setPen(ToQColor(m_label.controlFont().color));
+        // In high contrast disabled text is drawn flat, in the disabled
+        // text's colour: an embossed one is two greys hard to read.
+        painter.setPen(ToQColor(isEnabled() ? m_label.controlFont().color : clGrayText));
         painter.drawText(rect(), flags, caption);
     }
 

@@ -42,8 +42,18 @@ protected:
             DrawSunkenEdge(painter, r);
             r.adjust(2, 2, -2, -2);
         }
-        if (m_panel.bevelOuter() == TBevel::Raised)
+        if (m_panel.bevelOuter() == TBevel::Raised) {
             DrawRaisedBevel(painter, r);
+            r.adjust(1, 1, -1, -1);
+        }
+        // The band inside the edge, where it has a colour of its own.
+        if (const int band = m_panel.borderWidth(); band > 0 && m_panel.borderColor() != m_panel.color()) {
+            const QColor color = ToQColor(m_panel.borderColor());
+            painter.fillRect(r.left(), r.top(), r.width(), band, color);
+            painter.fillRect(r.left(), r.bottom() - band + 1, r.width(), band, color);
+            painter.fillRect(r.left(), r.top() + band, band, r.height() - 2 * band, color);
+            painter.fillRect(r.right() - band + 1, r.top() + band, band, r.height() - 2 * band, color);
+        }
         if (m_panel.caption().empty())
             return;
         const TRect client = m_panel.clientArea();

@@ -7,10 +7,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
 class QPlainTextEdit;
+class QStyle;
 class QTabBar;
 class QWidget;
 class TMemo;
@@ -29,6 +31,9 @@ inline String FromQString(const QString &text)
 QStringList ToQStringList(const TStrings &list);
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont &font);
+// The toolkit's palette in the look in force: the style's own, or in high
+// contrast the layer's system colours.
+QPalette LookPalette(const QStyle *style);
 // The installed family that stands in for `requested`; resolved once per name.
 QString ResolveFontFamily(const String &requested);
 
