@@ -632,10 +632,12 @@ void CheckPrompt(const Palette &p)
         CheckText(shot, Inset(ClientIn(GetDlgItem(dialog, id), dialog), 3), "prompt's buttons", p.btnFace, p.btnText);
 }
 
-// Types `number` into each prompt, looks at it and presses OK.
-void AnswerPrompts(const String &number, const Palette &palette, int &prompts)
+// Types `number` into each prompt, looks at it and answers it: OK, or Enter,
+// which must still mean OK with the buttons drawn by the dialog.
+void AnswerPrompts(const String &number, const Palette &palette, int &prompts,
+                   TPromptAccess::Action answer = TPromptAccess::Action::Ok)
 {
-    SetPromptWatcher([number, palette, &prompts](TPromptAccess &prompt) {
+    SetPromptWatcher([number, palette, &prompts, answer](TPromptAccess &prompt) {
         ++prompts;
         prompt.selectAll();
         prompt.type(number);
@@ -644,7 +646,7 @@ void AnswerPrompts(const String &number, const Palette &palette, int &prompts)
         ShowWindow(dialog, SW_SHOW);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         CheckPrompt(palette);
-        prompt.answer(TPromptAccess::Action::Ok);
+        prompt.answer(answer);
     });
 }
 
@@ -677,15 +679,18 @@ TEST_CASE("a hand run in high contrast: every text readable, the band, the lines
     };
     struct Number {
         const char16_t *text;
+        int value;
         bool holds;
         int branchRow;
+        TPromptAccess::Action answer;
     };
-    for (const Number number : {Number{u"42", true, 7}, Number{u"100", false, 9}}) {
+    for (const Number number : {Number{u"42", 42, true, 7, TPromptAccess::Action::Enter},
+                                Number{u"100", 100, false, 9, TPromptAccess::Action::Ok}}) {
         const std::string x = ToUtf8(number.text);
         SUBCASE(("x = " + x).c_str())
         {
             int prompts = 0;
-            AnswerPrompts(number.text, p, prompts);
+            AnswerPrompts(number.text, p, prompts, number.answer);
             TForm1 form;
             Show(form);
             for (const State &state : states) {
@@ -694,6 +699,8 @@ TEST_CASE("a hand run in high contrast: every text readable, the band, the lines
                     Press(form.bbStart);
                 else if (std::string(state.name) != "at rest")
                     Press(form.bbNext);
+                if (std::string(state.name) == "x read")
+                    REQUIRE_MESSAGE(form.x_x == number.value, "x is ", form.x_x);
                 const int marked = std::string(state.name) == "the branch" ? number.branchRow : state.marked;
                 const Picture shot = Capture(form);
                 KeepPicture(shot, x + "-" + state.name);
