@@ -5,7 +5,7 @@
 // in the copy, the text's advance box across its control. A caption cut off
 // where its last glyph reaches past its advance ("Autc" for "Auto") is not.
 //
-//   tst_captions [--scale FACTOR] [doctest options]
+//   tst_captions [--scale FACTOR] [--contrast high] [doctest options]
 //
 // CAPTION_PICTURES=folder (a Windows path) keeps the window in each state and
 // each button enabled and disabled there, as BMP files.
@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
+#include "pixels.h"
 
 #include <windows.h>
 
@@ -43,67 +44,8 @@ constexpr int Deadline = 10000;
 // No tick of the automatic run comes while the test looks.
 constexpr int Held = 600000;
 
-// Pixels top-down, 0x00RRGGBB each, as a 32-bit DIB holds them.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu; }
-};
-
-COLORREF AsColorRef(uint32_t pixel)
-{
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
-// A 32-bit DIB selected into a memory DC: drawn on with GDI, read back.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc.reset(CreateCompatibleDC(nullptr));
-        m_bitmap.reset(CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, &m_bits, nullptr, 0));
-        REQUIRE(m_dc);
-        REQUIRE(m_bitmap);
-        m_old = SelectObject(m_dc.get(), m_bitmap.get());
-    }
-    ~Canvas() { SelectObject(m_dc.get(), m_old); }
-    Canvas(const Canvas &) = delete;
-    Canvas &operator=(const Canvas &) = delete;
-
-    HDC dc() const { return m_dc.get(); }
-
-    void fill(uint32_t pixel)
-    {
-        const RECT all{0, 0, m_width, m_height};
-        SetDCBrushColor(dc(), AsColorRef(pixel));
-        FillRect(dc(), &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    }
-
-    Picture picture() const
-    {
-        GdiFlush();
-        Picture p{m_width, m_height, std::vector<uint32_t>(size_t(m_width) * size_t(m_height))};
-        std::memcpy(p.pixels.data(), m_bits, p.pixels.size() * sizeof(uint32_t));
-        return p;
-    }
-
-private:
-    int m_width;
-    int m_height;
-    win32::UniqueDc m_dc;
-    win32::UniqueBitmap m_bitmap;
-    void *m_bits = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
+using pixels::Canvas;
+using pixels::Picture;
 
 // --------------------------------------------------------------- captions
 
@@ -122,19 +64,7 @@ struct Caption {
     const TControl *control;
 };
 
-// Where the control is in the window's client area, on the screen: each edge
-// where the layout's edge goes when enlarged, as the windows are placed.
-RECT AreaOf(const TControl *control)
-{
-    int x = 0, y = 0;
-    for (const TControl *parent = control->parent(); parent && parent->parent(); parent = parent->parent()) {
-        x += parent->left();
-        y += parent->top();
-    }
-    const TRect &b = control->bounds();
-    return {win32::Scaled(x + b.left), win32::Scaled(y + b.top), win32::Scaled(x + b.right()),
-            win32::Scaled(y + b.bottom())};
-}
+using pixels::AreaOf;
 
 std::string Named(const char *kind, const String &text, bool enabled)
 {
@@ -148,7 +78,8 @@ bool Blank(const String &text)
 
 // What each kind of control shows of its caption, and in which colours: a
 // button's text in the button text or grey text colour; a label's in its
-// font's colour, or embossed when disabled; a panel's in its font's colour.
+// font's colour, or embossed when disabled (in high contrast flat in the
+// grey text colour); a panel's in its font's colour.
 void Collect(const TControl *control, std::vector<Caption> &out)
 {
     if (!control->visible())
@@ -161,10 +92,12 @@ void Collect(const TControl *control, std::vector<Caption> &out)
             out.push_back({Named(kind, text, enabled), text, font, AreaOf(control), std::move(layers), control});
     };
     if (const auto *button = dynamic_cast<const TBitBtn *>(control)) {
-        add("TBitBtn", button->caption(), {{GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT), 0}});
+        add("TBitBtn", button->caption(), {{win32::ColorRef(enabled ? clBtnText : clGrayText), 0}});
     } else if (const auto *label = dynamic_cast<const TLabel *>(control)) {
         if (enabled)
             add("TLabel", label->caption(), {{fontColour, 0}});
+        else if (HighContrast())
+            add("TLabel", label->caption(), {{win32::ColorRef(clGrayText), 0}});
         else
             add("TLabel", label->caption(), {{win32::ColorRef(clBtnHighlight), 1}, {win32::ColorRef(clBtnShadow), 0}});
     } else if (const auto *panel = dynamic_cast<const TPanel *>(control)) {
@@ -303,20 +236,7 @@ Picture Capture(TForm1 &form)
     const HWND window = win32::WindowOf(&form)->handle();
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     TApplication::processMessages();
-    RECT client{};
-    GetClientRect(window, &client);
-    // What lies off the screen is never painted, so it cannot be read back.
-    POINT corners[2] = {{0, 0}, {client.right, client.bottom}};
-    MapWindowPoints(window, nullptr, corners, 2);
-    const bool onScreen = corners[0].x >= 0 && corners[0].y >= 0 && corners[1].x <= GetSystemMetrics(SM_CXSCREEN) &&
-                          corners[1].y <= GetSystemMetrics(SM_CYSCREEN);
-    REQUIRE_MESSAGE(onScreen, "the window's client area, ", corners[0].x, ",", corners[0].y, " to ", corners[1].x, ",",
-                    corners[1].y, ", is not wholly on the ", GetSystemMetrics(SM_CXSCREEN), " x ",
-                    GetSystemMetrics(SM_CYSCREEN), " screen");
-    Canvas canvas(client.right, client.bottom);
-    const win32::WindowDc screen(window);
-    REQUIRE(BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, screen.get(), 0, 0, SRCCOPY));
-    return canvas.picture();
+    return pixels::Capture(window);
 }
 
 // ------------------------------------------------------------- pictures
@@ -327,42 +247,7 @@ std::string PictureFolder()
     return folder ? folder : "";
 }
 
-// 24 bits, bottom-up: what every viewer reads.
-void SaveBmp(const Picture &shot, const RECT &area, const std::string &path)
-{
-    const int left = std::max(0, int(area.left)), top = std::max(0, int(area.top));
-    const int width = std::min(shot.width, int(area.right)) - left, height = std::min(shot.height, int(area.bottom)) - top;
-    if (width <= 0 || height <= 0)
-        return;
-    const int stride = (width * 3 + 3) / 4 * 4;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = DWORD(file.bfOffBits + size_t(stride) * size_t(height));
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    std::vector<unsigned char> rows(size_t(stride) * size_t(height), 0);
-    for (int y = 0; y < height; ++y) {
-        unsigned char *row = &rows[size_t(height - 1 - y) * size_t(stride)];
-        for (int x = 0; x < width; ++x) {
-            const uint32_t pixel = shot.at(left + x, top + y);
-            row[x * 3] = pixel & 0xFF;
-            row[x * 3 + 1] = (pixel >> 8) & 0xFF;
-            row[x * 3 + 2] = (pixel >> 16) & 0xFF;
-        }
-    }
-    FILE *out = std::fopen(path.c_str(), "wb");
-    REQUIRE_MESSAGE(out, "cannot write ", path);
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::fwrite(rows.data(), 1, rows.size(), out);
-    std::fclose(out);
-}
+using pixels::SaveBmp;
 
 std::string ScaleName()
 {
@@ -499,14 +384,14 @@ TEST_CASE("every caption of the window is drawn whole, in each state of a run")
 
 } // namespace
 
-// --scale FACTOR is read as the program reads it, before the application
-// object; the rest goes to doctest.
+// --scale FACTOR and --contrast high are read as the program reads them,
+// before the application object; the rest goes to doctest.
 int main(int argc, char **argv)
 {
     std::vector<std::string> ours{argv[0]};
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+        if ((std::strcmp(argv[i], "--scale") == 0 || std::strcmp(argv[i], "--contrast") == 0) && i + 1 < argc) {
             ours.push_back(argv[i]);
             ours.push_back(argv[++i]);
         } else {
@@ -518,6 +403,8 @@ int main(int argc, char **argv)
         std::fputs(options.error.c_str(), stderr);
         return *options.exitCode;
     }
+    if (options.highContrast)
+        RequestHighContrast(true);
     if (options.scale > 0)
         TApplication::setScaleFactor(options.scale);
     int count = int(rest.size());

@@ -15,9 +15,10 @@ constexpr int GlyphSize = 24;
 constexpr int GlyphSpacing = 4;
 constexpr int FocusInset = 4;
 
-// A BUTTON drawn by its owner: the face as the desktop draws push buttons,
-// then the picture and the caption centred together. A disabled button
-// shows its caption greyed and keeps its picture's place empty.
+// A BUTTON drawn by its owner: the face as the desktop draws push buttons
+// (in high contrast flat, in the button colours, framed), then the picture
+// and the caption centred together. A disabled button shows its caption
+// greyed and keeps its picture's place empty.
 class BitBtn final : public NativeControl<TNativeBitBtn> {
 public:
     explicit BitBtn(TBitBtn &button) : NativeControl(button), m_button(button)
@@ -166,6 +167,10 @@ private:
 
     void paintFace(HDC dc, const RECT &r, int state)
     {
+        if (HighContrast()) {
+            DrawContrastButtonFace(dc, r, state != PBS_DISABLED, state == PBS_PRESSED, false);
+            return;
+        }
         if (VisualStyles()) {
             if (const HTHEME theme = buttonTheme()) {
                 if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
@@ -203,7 +208,7 @@ private:
         }
         const RECT text{x, r.top + shift, x + extent.cx, r.bottom + shift};
         DrawCaption(dc, caption, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                    GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+                    ColorRef(enabled ? clBtnText : clGrayText));
     }
 
     // What a button shows depends only on its state, size, caption, picture
@@ -247,9 +252,13 @@ private:
         BitBlt(dc, at.x, at.y, size.cx, size.cy, canvas.get(), 0, 0, SRCCOPY);
         RECT focus{at.x, at.y, at.x + size.cx, at.y + size.cy};
         InflateRect(&focus, -Scaled(FocusInset), -Scaled(FocusInset));
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        DrawFocusRect(dc, &focus);
+        if (HighContrast()) {
+            DrawContrastFocus(dc, focus);
+        } else {
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            DrawFocusRect(dc, &focus);
+        }
         if (dc != item.hDC)
             BitBlt(item.hDC, r.left, r.top, size.cx, size.cy, dc, 0, 0, SRCCOPY);
     }

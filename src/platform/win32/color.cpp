@@ -3,6 +3,8 @@
 #include "platform/native.h"
 #include "platform/win32/paint.h"
 
+#include <utility>
+
 namespace {
 
 int SystemIndex(TSysColor color)
@@ -48,6 +50,26 @@ bool ContrastThemeOn()
            && (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
+// Whether the desktop's colours are a contrast scheme, set without the
+// contrast theme's switch (by hand, or under Wine, which has no switch):
+// every text at 7:1 against its ground, as Windows' contrast themes keep
+// it. Readable alone is not enough: a standard desktop's colours are near
+// 4.5:1 (Windows' own, white on its selection blue, miss it by a
+// thousandth), and a look asked for as high contrast in them would be
+// little more than the standard one.
+bool ContrastScheme()
+{
+    using S = TSysColor;
+    constexpr std::pair<S, S> texts[] = {
+        {S::WindowText, S::Window}, {S::WindowText, S::BtnFace}, {S::BtnText, S::BtnFace},
+        {S::HighlightText, S::Highlight}, {S::GrayText, S::Window}, {S::GrayText, S::BtnFace},
+    };
+    for (const auto &[text, ground] : texts)
+        if (ContrastRatio(SystemColor(text), SystemColor(ground)) < 7)
+            return false;
+    return ReadableColorSet(SystemColor);
+}
+
 } // namespace
 
 TColor ResolveColor(TColor color)
@@ -60,14 +82,14 @@ TColor ResolveColor(TColor color)
 }
 
 // Asked for by the program, the look keeps the desktop's own colours when
-// they are readable, as a contrast theme's are.
+// they are a contrast scheme; else it is the layer's own.
 TContrast native::DesktopContrast(bool requested)
 {
     if (ContrastThemeOn())
         return TContrast::System;
     if (!requested)
         return TContrast::Standard;
-    return ReadableColorSet(SystemColor) ? TContrast::System : TContrast::High;
+    return ContrastScheme() ? TContrast::System : TContrast::High;
 }
 
 COLORREF win32::ColorRef(TColor color)

@@ -357,7 +357,7 @@ bool Window::reflected(UINT, WPARAM, LPARAM, LRESULT &)
 
 void Window::paintBackground(HDC dc, const RECT &area)
 {
-    SetDCBrushColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetDCBrushColor(dc, ColorRef(clBtnFace));
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 

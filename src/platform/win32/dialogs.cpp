@@ -1,7 +1,10 @@
 #include "platform/dialogs.h"
 
 #include "platform/win32/control.h"
+#include "platform/win32/paint.h"
 #include "version.h"
+
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cmath>
@@ -232,6 +235,9 @@ INT_PTR OnInit(HWND dialog, Question &question)
     const HWND edit = GetDlgItem(dialog, EditId);
     SendMessageW(edit, EM_LIMITTEXT, MaxInputLength, 0);
     SetWindowTextW(edit, Wide(question.value));
+    // Its frame in the system colours, not the theme's.
+    if (HighContrast())
+        SetWindowTheme(edit, L"", L"");
     LayOut(dialog);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
@@ -264,12 +270,53 @@ INT_PTR OnShown(HWND dialog, Question &question)
     return TRUE;
 }
 
+// In high contrast the dialog, its text and its edit box in the look's
+// colours (a dialog takes the desktop's, or its theme's); the brush is the
+// DC's own, set to the ground.
+INT_PTR ContrastColors(UINT message, HDC dc)
+{
+    const TColor ground = message == WM_CTLCOLOREDIT ? clWindow : clBtnFace;
+    SetTextColor(dc, ColorRef(message == WM_CTLCOLORBTN ? clBtnText : clWindowText));
+    SetBkColor(dc, ColorRef(ground));
+    SetDCBrushColor(dc, ColorRef(ground));
+    return reinterpret_cast<INT_PTR>(GetStockObject(DC_BRUSH));
+}
+
+// OK and Cancel, drawn by the dialog in high contrast; OK, the default,
+// with the thicker frame.
+INT_PTR DrawButton(const DRAWITEMSTRUCT &item)
+{
+    const SavedDc saved(item.hDC);
+    const RECT &r = item.rcItem;
+    const bool enabled = !(item.itemState & ODS_DISABLED), pressed = item.itemState & ODS_SELECTED;
+    DrawContrastButtonFace(item.hDC, r, enabled, pressed, item.CtlID == IDOK);
+    SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    RECT text = r;
+    if (pressed)
+        OffsetRect(&text, 1, 1);
+    DrawCaption(item.hDC, WindowText(item.hwndItem), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                ColorRef(enabled ? clBtnText : clGrayText));
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = r;
+        InflateRect(&focus, -Scaled(4), -Scaled(4));
+        DrawContrastFocus(item.hDC, focus);
+    }
+    return TRUE;
+}
+
 INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto *question = reinterpret_cast<Question *>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
         return OnInit(dialog, *reinterpret_cast<Question *>(lParam));
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return HighContrast() ? ContrastColors(message, reinterpret_cast<HDC>(wParam)) : FALSE;
+    case WM_DRAWITEM:
+        return HighContrast() && lParam ? DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam)) : FALSE;
     case WM_COMMAND:
         return question ? OnCommand(dialog, *question, LOWORD(wParam)) : FALSE;
     case WM_PROMPTSHOWN:
@@ -292,8 +339,10 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
                           L"MS Shell Dlg", WORD(std::max(1L, std::lround(8 * ScaleFactor()))));
     layout.add(0x0082, PromptId, SS_LEFT | SS_NOPREFIX, L"");
     layout.add(0x0081, EditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, L"");
-    layout.add(0x0080, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, L"OK");
-    layout.add(0x0080, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, L"Cancel");
+    // Enter still means OK when no button is the default push button.
+    const bool drawn = HighContrast();
+    layout.add(0x0080, IDOK, WS_TABSTOP | (drawn ? BS_OWNERDRAW : BS_DEFPUSHBUTTON), L"OK");
+    layout.add(0x0080, IDCANCEL, WS_TABSTOP | (drawn ? BS_OWNERDRAW : BS_PUSHBUTTON), L"Cancel");
 
     Question question{caption, prompt, value, nullptr};
     const INT_PTR answer = DialogBoxIndirectParamW(Instance(), layout.get(), OwnerWindow(), PromptProcedure,

@@ -84,15 +84,17 @@ String TFont::dialogFace()
 
 HFONT win32::FontHandle(const TFont &font)
 {
-    using Key = std::tuple<String, int, bool, bool>;
+    using Key = std::tuple<String, int, bool, bool, bool, bool>;
     static std::map<Key, UniqueFont> fonts;
-    const Key key{font.name, font.height, font.bold, font.cyrillic};
+    const Key key{font.name, font.height, font.bold, font.cyrillic, font.underline, font.strikeOut};
     if (auto it = fonts.find(key); it != fonts.end())
         return it->second.get();
     LOGFONTW description{};
     // Negative: the character (em) height, without the face's line spacing.
     description.lfHeight = -win32::Scaled(font.height);
     description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    description.lfUnderline = font.underline;
+    description.lfStrikeOut = font.strikeOut;
     description.lfCharSet = font.cyrillic ? RUSSIAN_CHARSET : DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;

@@ -247,10 +247,25 @@ private:
         return 0;
     }
 
+    // The desktop's colours, its contrast setting or its theme changed: the
+    // lesson sets its look again if it is another now, the controls drop
+    // what they keep drawn or chosen in the old colours, and everything is
+    // painted again.
     LRESULT onLookChanged(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        const TContrast before = Contrast();
+        m_form.systemColorsChanged();
+        // Only top-level windows are told of new colours.
+        if (message == WM_SYSCOLORCHANGE || Contrast() != before)
+            EnumChildWindows(handle(), TellColorsChanged, 0);
         RedrawWindow(handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
         return defaultHandling(message, wParam, lParam);
+    }
+
+    static BOOL CALLBACK TellColorsChanged(HWND child, LPARAM)
+    {
+        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        return TRUE;
     }
 
     TForm &m_form;

@@ -48,7 +48,7 @@ public:
         notifyAccessible(EVENT_OBJECT_STATECHANGE);
     }
 
-    // A round or slanted last letter reaches past the label; a disabled
+    // A round or slanted last letter reaches past the label; an embossed
     // caption's highlight copy lies a pixel right and below.
     RECT inkArea() const override
     {
@@ -61,9 +61,9 @@ public:
         TFont font = m_label.controlFont();
         font.color = {};
         if (m_inkFor && m_inkFor->text == text && m_inkFor->font == font && EqualRect(&m_inkFor->area, &r) &&
-            m_inkFor->enabled == m_label.enabled())
+            m_inkFor->embossed == embossed())
             return m_inkFor->ink;
-        m_inkFor = Ink{text, font, r, m_label.enabled(), measureInk(r)};
+        m_inkFor = Ink{text, font, r, embossed(), measureInk(r)};
         return m_inkFor->ink;
     }
 
@@ -80,11 +80,17 @@ public:
         const String &text = m_label.caption();
         if (m_label.enabled())
             DrawCaption(dc, text, at, format, ColorRef(m_label.controlFont().color));
-        else
+        else if (embossed())
             DrawEmbossedText(dc, text, at, format);
+        else
+            DrawCaption(dc, text, at, format, ColorRef(clGrayText));
     }
 
 private:
+    // Disabled, as the desktop draws it: raised out of the face, or in high
+    // contrast flat in the disabled text's colour, which keeps it readable.
+    bool embossed() const { return !m_label.enabled() && !HighContrast(); }
+
     struct Look {
         TColor color;
         TFont font;
@@ -101,7 +107,7 @@ private:
         String text;
         TFont font;
         RECT area;
-        bool enabled;
+        bool embossed;
         RECT ink;
     };
 
@@ -113,7 +119,7 @@ private:
             return r;
         const Selected font(measure.get(), FontHandle(m_label.controlFont()));
         RECT ink = CaptionBounds(measure.get(), text, r);
-        if (!m_label.enabled()) {
+        if (embossed()) {
             ink.right += 1;
             ink.bottom += 1;
         }
@@ -130,7 +136,7 @@ private:
         if (!GetClientRect(host()->handle(), &client))
             return at;
         const RECT ink = CaptionBounds(dc, m_label.caption(), r);
-        const int extra = m_label.enabled() ? 0 : 1; // the embossed copy
+        const int extra = embossed() ? 1 : 0; // the highlight copy
         if (const int over = ink.right + extra - client.right; over > 0 && r.right <= client.right)
             OffsetRect(&at, -over, 0);
         else if (const int under = client.left - ink.left; under > 0 && r.left >= client.left)

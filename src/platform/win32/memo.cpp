@@ -3,6 +3,8 @@
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
 
+#include <uxtheme.h>
+
 #include <string>
 #include <utility>
 
@@ -62,6 +64,8 @@ protected:
         sync();
         if (message == WM_SYNCTEXT)
             return 0;
+        if (message == WM_SYSCOLORCHANGE)
+            applyTheme();
         return NativeControl::handleMessage(message, wParam, lParam);
     }
 
@@ -126,6 +130,18 @@ private:
         SendMessageW(handle(), EM_SCROLLCARET, 0, 0);
     }
 
+    // In high contrast the EDIT's frame and scroll bars are drawn plain, in
+    // the system colours, as under a contrast theme; a theme draws them in
+    // its own.
+    void applyTheme()
+    {
+        const bool plain = HighContrast();
+        if (plain == m_plain)
+            return;
+        m_plain = plain;
+        SetWindowTheme(handle(), plain ? L"" : nullptr, plain ? L"" : nullptr);
+    }
+
     DWORD style() const
     {
         const TScrollStyle bars = m_memo.scrollBars();
@@ -151,6 +167,8 @@ private:
         if (old)
             SetWindowPos(handle(), old.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         old.reset();
+        m_plain = false;
+        applyTheme();
         // No limit but the system's own.
         SendMessageW(handle(), EM_SETLIMITTEXT, 0, 0);
         place(m_memo.bounds());
@@ -173,6 +191,7 @@ private:
     bool m_showEnd = false;
     bool m_scheduled = false;
     HFONT m_font = nullptr; // the one the EDIT has
+    bool m_plain = false;   // drawn without the theme
 };
 
 } // namespace

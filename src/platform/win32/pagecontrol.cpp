@@ -7,6 +7,8 @@
 #include <uxtheme.h>
 
 #include <cmath>
+#include <cwchar>
+#include <iterator>
 
 namespace win32 {
 namespace {
@@ -69,6 +71,78 @@ public:
     }
 
 protected:
+    // In high contrast the tabs are drawn here, in the look's colours: the
+    // system's tab control draws in the desktop's, or in its theme's.
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (HighContrast()) {
+            switch (message) {
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_PAINT:
+                return onPaint();
+            case WM_PRINTCLIENT:
+                return onPrintClient(reinterpret_cast<HDC>(wParam));
+            case WM_SETFOCUS:
+            case WM_KILLFOCUS:
+            case WM_UPDATEUISTATE: {
+                // The focus rectangle is drawn here too.
+                const LRESULT result = NativeControl::handleMessage(message, wParam, lParam);
+                redraw();
+                return result;
+            }
+            default:
+                break;
+            }
+        }
+        return NativeControl::handleMessage(message, wParam, lParam);
+    }
+
+    // The strip on the button face, each tab framed in the button text's
+    // colour, the selected one taller and open to its page; the frame
+    // around the pages; the focus around the selected tab's caption.
+    void paint(HDC dc, const RECT &client) override
+    {
+        fillBackground(dc, client);
+        const COLORREF line = ColorRef(clBtnText);
+        const auto fill = [dc](const RECT &r, COLORREF colour) {
+            SetDCBrushColor(dc, colour);
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        };
+        const int count = int(SendMessageW(handle(), TCM_GETITEMCOUNT, 0, 0));
+        const int selected = int(SendMessageW(handle(), TCM_GETCURSEL, 0, 0));
+        RECT first{};
+        if (count <= 0 || !SendMessageW(handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)))
+            first = {};
+        const RECT frame{client.left, first.bottom, client.right, client.bottom};
+        fill({frame.left, frame.top, frame.right, frame.top + 1}, line);
+        fill({frame.left, frame.top, frame.left + 1, frame.bottom}, line);
+        fill({frame.right - 1, frame.top, frame.right, frame.bottom}, line);
+        fill({frame.left, frame.bottom - 1, frame.right, frame.bottom}, line);
+
+        const SavedDc saved(dc);
+        SelectObject(dc, FontHandle(m_pages.controlFont()));
+        for (int i = 0; i < count; ++i) {
+            RECT tab{};
+            if (!SendMessageW(handle(), TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&tab)))
+                continue;
+            if (i == selected)
+                tab = {tab.left - 2, tab.top - 2, tab.right + 2, tab.bottom + 1};
+            fill(tab, ColorRef(clBtnFace));
+            fill({tab.left, tab.top, tab.right, tab.top + 1}, line);
+            fill({tab.left, tab.top, tab.left + 1, tab.bottom}, line);
+            fill({tab.right - 1, tab.top, tab.right, tab.bottom}, line);
+            const String caption = tabCaption(i);
+            RECT text = tab;
+            DrawCaption(dc, caption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, line);
+            if (i == selected && GetFocus() == handle() &&
+                !(SendMessageW(handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+                InflateRect(&text, -3, -3);
+                DrawContrastFocus(dc, text);
+            }
+        }
+    }
+
     bool reflected(UINT message, WPARAM, LPARAM lParam, LRESULT &result) override
     {
         if (message != WM_NOTIFY || reinterpret_cast<const NMHDR *>(lParam)->code != TCN_SELCHANGE)
@@ -79,6 +153,18 @@ protected:
     }
 
 private:
+    String tabCaption(int index) const
+    {
+        wchar_t text[256] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = int(std::size(text));
+        if (!SendMessageW(handle(), TCM_GETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item)))
+            return {};
+        return FromWide(item.pszText, wcsnlen(item.pszText, std::size(text)));
+    }
+
     void turnPage(int step)
     {
         const int count = m_pages.pageCount();
@@ -91,7 +177,7 @@ private:
 };
 
 // A page shows the tab control's own page background with visual styles,
-// its colour without.
+// its colour without and in high contrast.
 class TabSheet final : public NativeControl<TNativeControl> {
 public:
     explicit TabSheet(TTabSheet &page) : NativeControl(page)
@@ -103,7 +189,9 @@ public:
 
     void paintBackground(HDC dc, const RECT &area) override
     {
-        if (!VisualStyles()) {
+        // A themed page's backdrop is the theme's colour; in high contrast
+        // the page is the look's, as under a contrast theme.
+        if (!VisualStyles() || HighContrast()) {
             fillBackground(dc, area);
             return;
         }

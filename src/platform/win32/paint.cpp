@@ -83,6 +83,23 @@ void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format)
     DrawCaption(dc, text, r, format, ColorRef(clBtnShadow));
 }
 
+void DrawContrastButtonFace(HDC dc, const RECT &r, bool enabled, bool pressed, bool isDefault)
+{
+    FillSolid(dc, r.left, r.top, r.right, r.bottom, ColorRef(clBtnFace));
+    const COLORREF line = ColorRef(enabled ? clBtnText : clGrayText);
+    RECT ring = r;
+    for (int i = 0; i < (pressed || isDefault ? 2 : 1); ++i) {
+        DrawRing(dc, ring, line, line);
+        InflateRect(&ring, -1, -1);
+    }
+}
+
+void DrawContrastFocus(HDC dc, const RECT &r)
+{
+    const COLORREF line = ColorRef(clBtnText);
+    DrawRing(dc, r, line, line);
+}
+
 namespace {
 
 // Nearest pixel, so no colour between the picture and its key appears.

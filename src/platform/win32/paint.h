@@ -36,6 +36,16 @@ RECT CaptionBounds(HDC dc, const String &text, const RECT &r);
 // highlight colour one pixel right and below.
 void DrawEmbossedText(HDC dc, const String &text, const RECT &r, UINT format);
 
+// A push button's face in high contrast, where the desktop's 3D shading
+// would be lost: flat in the button face's colour, framed in the button
+// text's colour, or the disabled text's when disabled; the frame twice as
+// thick when pressed or when the button is the default one.
+void DrawContrastButtonFace(HDC dc, const RECT &r, bool enabled, bool pressed, bool isDefault);
+// A focus rectangle in high contrast: a solid line in the button text's
+// colour, where the inverted dots of the usual one may vanish on a face of
+// any colour but black or white.
+void DrawContrastFocus(HDC dc, const RECT &r);
+
 // A picture from a BITMAP resource whose bottom-left pixel's colour is
 // transparent.
 class KeyedGlyph {

@@ -26,17 +26,31 @@ protected:
             DrawSunkenEdge(dc, frame);
             InflateRect(&frame, -2, -2);
         }
-        if (m_panel.bevelOuter() == TBevel::Raised)
+        if (m_panel.bevelOuter() == TBevel::Raised) {
             DrawRaisedBevel(dc, frame);
+            InflateRect(&frame, -1, -1);
+        }
+        // Lines stay one pixel wide at any size; the band inside them grows.
+        const int band = Scaled(m_panel.borderWidth());
+        if (band > 0 && ColorRef(m_panel.borderColor()) != backgroundColor())
+            paintBand(dc, frame, band);
         if (!m_panel.caption().empty()) {
-            // Lines stay one pixel wide at any size; the band inside them grows.
-            const int inner = (m_panel.bevelOuter() == TBevel::Raised ? 1 : 0) + Scaled(m_panel.borderWidth());
-            InflateRect(&frame, -inner, -inner);
+            InflateRect(&frame, -band, -band);
             paintCaption(dc, frame);
         }
     }
 
 private:
+    void paintBand(HDC dc, const RECT &r, int width)
+    {
+        const SavedDc saved(dc);
+        const RECT inside{r.left + width, r.top + width, r.right - width, r.bottom - width};
+        if (inside.right > inside.left && inside.bottom > inside.top)
+            ExcludeClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+        SetDCBrushColor(dc, ColorRef(m_panel.borderColor()));
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    }
+
     void paintCaption(HDC dc, RECT r)
     {
         const SavedDc saved(dc);
