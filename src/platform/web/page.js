@@ -184,13 +184,44 @@ mergeInto(LibraryManager.library, {
     return e && e.contains(document.activeElement) ? 1 : 0;
   },
 
+  // Whether the browser's window matches a media query now.
+  page_media: function(query) {
+    return matchMedia(UTF8ToString(query)).matches ? 1 : 0;
+  },
+  // A system colour as the browser paints it now, 0xRRGGBB; -1 when it
+  // knows no such colour. Read from an element that the browser's forced
+  // colours leave alone, so that it is the colour itself.
+  page_systemColor__deps: ['$Page'],
+  page_systemColor: function(name) {
+    var probe = Page.colorProbe;
+    if (!probe) {
+      probe = Page.colorProbe = document.createElement('span');
+      probe.style.cssText = 'position: absolute; width: 0; height: 0; overflow: hidden; forced-color-adjust: none';
+      probe.setAttribute('aria-hidden', 'true');
+      document.body.appendChild(probe);
+    }
+    probe.style.color = '';
+    probe.style.color = UTF8ToString(name);
+    if (!probe.style.color) return -1;
+    var rgb = getComputedStyle(probe).color.match(/\d+(\.\d+)?/g);
+    return rgb ? (Math.round(rgb[0]) << 16) | (Math.round(rgb[1]) << 8) | Math.round(rgb[2]) : -1;
+  },
+
   // What the user does with a control, queued for the loop:
   // 1 click, 2 arrow key (detail -1 back, 1 on), 3 page chosen (detail the
-  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick.
+  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick, 6 the
+  // browser's colours or contrast setting changed.
   page_listen__deps: ['$Page'],
   page_listen: function(id, what) {
     var e = Page.el(id);
     switch (UTF8ToString(what)) {
+    case 'contrast':
+      // A contrast theme switched on or off, its colours changed, or the
+      // browser asked for more contrast or stopped asking.
+      ['(forced-colors: active)', '(prefers-contrast: more)', '(prefers-color-scheme: dark)'].forEach(function(query) {
+        matchMedia(query).addEventListener('change', function() { Page.push(6, id, 0); });
+      });
+      break;
     case 'button':
       e.addEventListener('click', function() { Page.push(1, id, 0); });
       e.addEventListener('keydown', function(event) {
