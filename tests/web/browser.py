@@ -642,9 +642,9 @@ class Lesson:
                 var nextOn = !next.disabled;
                 var last = log[log.length - 1];
                 // The page lets the marked row be drawn, and a screen reader
-                // hear it, before the prompt opens over it: one step, timed
-                // when the row was marked.
-                if (last && prompt && !last.prompt && last.row === row && performance.now() - last.t < 150) {
+                // say it, before the prompt opens over it (a third of a
+                // second): one step, timed when the row was marked.
+                if (last && prompt && !last.prompt && last.row === row && performance.now() - last.t < 600) {
                     last.prompt = true;
                     last.next = nextOn;
                     return;

@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     wake: null,
     timers: {},
     spoken: 0,
+    announcedAt: -Infinity,
+    heardMs: 300,
     init: function() {
       Page.channel = new MessageChannel();
       Page.channel.port1.onmessage = function() {
@@ -327,11 +329,15 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
-  // Lets the page draw what the program changed, and a screen reader take
-  // what it was told, before the program goes on: a modal dialog shown in
-  // the same task would make the rest of the page inert first. A hidden tab
-  // draws nothing, so it waits a tenth of a second at most.
-  page_settle__deps: ['$Asyncify'],
+  // Lets the page draw what the program changed, and a screen reader say
+  // what it was told, before the program goes on to a modal dialog, which
+  // makes the rest of the page inert and takes the focus. A screen reader
+  // says where the focus went at once, but a live region's words only a
+  // little after it hears of them (Orca a tenth of a second later): the
+  // dialog waits for the next frame, and until the last words announced
+  // are Page.heardMs old. A hidden tab draws nothing: there it waits a
+  // tenth of a second for the frame.
+  page_settle__deps: ['$Asyncify', '$Page'],
   page_settle: function() {
     return Asyncify.handleSleep(function(wake) {
       var settled = false;
@@ -341,8 +347,11 @@ mergeInto(LibraryManager.library, {
           wake(0);
         }
       };
-      requestAnimationFrame(function() { setTimeout(go, 0); });
-      setTimeout(go, 100);
+      var heard = function() {
+        setTimeout(go, Math.max(Page.announcedAt + Page.heardMs - performance.now(), 0));
+      };
+      requestAnimationFrame(function() { setTimeout(heard, 0); });
+      setTimeout(heard, 100);
     });
   },
   // The oldest queued event into `event` (kind, element, detail); 0 when none.
@@ -399,6 +408,7 @@ mergeInto(LibraryManager.library, {
       regions[Page.spoken ^ 1].textContent = '';
     }
     regions[Page.spoken].textContent = UTF16ToString(text);
+    Page.announcedAt = performance.now();
   },
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its
