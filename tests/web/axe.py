@@ -36,7 +36,7 @@ RUN = """
 def check(lesson, checks, engine, look, where):
     lesson.driver.execute_script(engine)
     found = lesson.driver.execute_async_script(RUN)
-    checks.must("error" not in found, f"axe ran: {found.get('error')}")
+    checks.must("error" not in found, f"{look}, {where}: axe ran" + (f": {found['error']}" if "error" in found else ""))
     for kind in ("violations", "incomplete"):
         for rule in found[kind]:
             print(f"{kind[:-1] if kind == 'violations' else 'undecided'}: {look}, {where}: {rule['id']} ({rule['impact']})")
