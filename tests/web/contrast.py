@@ -12,7 +12,8 @@ condition and after it:
   underline height or through the middle), the other rows neither;
 - the cell idle, written and read told apart by neither, fill and ring, the
   fill and the ring at least 3:1 against the window;
-- an enabled button with its picture, a disabled one without.
+- an enabled button with its picture, a disabled one without; the focus
+  on a button a ring of at least 3:1.
 Then the look followed at run time: a contrast theme, or the request for
 more contrast, switched on in the middle of a run and off again, after which
 the window is the same, pixel for pixel, as before.
@@ -132,6 +133,22 @@ def buttons(lesson, checks, look, when, parts, enabled):
         checks.that((drawn >= 20) == on, f"{when}: {b['name']} {'shows' if on else 'shows no'} picture ({drawn} px)")
 
 
+def focus_ring(lesson, checks, look, parts):
+    """Start by the keyboard: a ring of at least 3:1 against its face, where
+    the button without the focus has none."""
+    start = next(b for b in parts["buttons"] if b["name"] == "Start")
+    plain = lesson.shot_box(start["box"])
+    lesson.keys(browser.Keys.TAB, browser.Keys.TAB)
+    lesson.wait(lambda s: s.focus is not None and s.focus.name == "Start", "the focus on Start")
+    ringed = lesson.shot_box(start["box"])
+    face = plain.ground()
+    changed = [ringed.rgb[i:i + 3] for i in range(0, len(plain.rgb), 3) if plain.rgb[i:i + 3] != ringed.rgb[i:i + 3]]
+    strong = [c for c in changed if contrast(tuple(c), face) >= NON_TEXT]
+    ratio = max((contrast(tuple(c), face) for c in changed), default=1.0)
+    note(look, "focus ring vs face", ratio)
+    checks.that(len(strong) >= 100, f"Start with the focus: a ring of {len(strong)} px at {ratio:.2f}:1 against {face}")
+
+
 def still_parts(lesson, checks, look, when, parts):
     """What stands still during a run: the labels and the tabs."""
     for what, box in parts["labels"].items():
@@ -172,6 +189,7 @@ def hand_run(look, query, features, number):
             rows(lesson, checks, look, when, parts, None, {})
             cell(lesson, checks, look, when, parts["cell"], "none")
             still_parts(lesson, checks, look, when, parts)
+            focus_ring(lesson, checks, look, parts)
 
             lesson.press("Start")
             lesson.wait(lambda s: s.row == 4, "row 4")
