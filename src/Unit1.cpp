@@ -166,6 +166,8 @@ void TForm1::CreateControls(const TStrings &listing)
     Panel6 = Docked(new TPanel(TabSheet1), TAlign::Bottom, 42);
     Panel6->setParentBackground(true);
     Panel6->setTabOrder(1);
+    Panel6->setAccessibleRole(TAccessibleRole::ToolBar);
+    Panel6->setAccessibleName(u"Выполнение программы");
     bbStart = BarButton(Panel6, 0, 81, u"Start", u"start", 0);
     bbNext = BarButton(Panel6, 81, 75, u"Next", u"next", 1);
     bbStop = BarButton(Panel6, 156, 75, u"Stop", u"stop", 2);
@@ -189,6 +191,7 @@ void TForm1::CreateControls(const TStrings &listing)
     Panel1->setAccessibleRole(TAccessibleRole::Decoration);
     CodePanel = WhitePanel(Panel8, TAlign::Client);
     CodePanel->setAccessibleRole(TAccessibleRole::List);
+    CodePanel->setAccessibleName(u"Текст программы");
 
     Panel2 = Docked(new TPanel(TabSheet1), TAlign::Client);
     Panel2->setTabOrder(0);

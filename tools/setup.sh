@@ -44,8 +44,9 @@ declare -A purpose=(
     [wine]="@x-desktop @faces wine64 fonts-wine python3-pefile unzip util-linux"
     # The page for browsers.
     [web-build]="@compiler @test-build emscripten"
-    # Its suite in headless Chromium, with the faces the page names.
-    [chromium]="@faces chromium chromium-driver python3-selenium"
+    # Its suite in headless Chromium, with the faces the page names, and
+    # npm, which fetches the accessibility engine the page is checked with.
+    [chromium]="@faces chromium chromium-driver python3-selenium npm"
     # The benchmarks: a first-frame driver reads the X server, and the
     # Linux ones run on Google Benchmark.
     [x11-dev]="libx11-dev"
@@ -79,9 +80,14 @@ if $list; then
     exit 0
 fi
 
+# A package that an installed one provides is there too: a Node.js that
+# brings its own npm conflicts with Debian's.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+    awk '$1 == "ii" { $1 = ""; print }' | tr ',' '\n' | sed -e 's/(.*)//' -e 's/[[:space:]]//g' | sort -u)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' &&
+        ! grep -qxF "$p" <<<"$provided"; then
         missing+=("$p")
     fi
 done

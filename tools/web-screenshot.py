@@ -6,8 +6,16 @@ by the mouse.
 
     tools/web-screenshot.py [build-web/if-lesson.html [docs/web-if.png]]
 
+In a high-contrast look, with the address's query or the media features a
+contrast setting gives the browser:
+
+    tools/web-screenshot.py --query contrast=high build-web/if-lesson.html docs/web-contrast.png
+    tools/web-screenshot.py --media forced-colors=active,prefers-color-scheme=dark \
+        build-web/if-lesson.html docs/web-forced-dark.png
+
 Needs Debian's chromium, chromium-driver and python3-selenium."""
 
+import argparse
 import base64
 import pathlib
 import struct
@@ -20,13 +28,19 @@ import browser  # noqa: E402
 
 
 def main():
-    page = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build-web" / "if-lesson.html"
-    out = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "docs" / "web-if.png"
+    parser = argparse.ArgumentParser(description="The lesson's page at the if statement, as a PNG.")
+    parser.add_argument("--query", default="", help="the address's query, e.g. contrast=high")
+    parser.add_argument("--media", default="", help="media features, e.g. forced-colors=active,prefers-color-scheme=dark")
+    parser.add_argument("page", nargs="?", default=ROOT / "build-web" / "if-lesson.html", type=pathlib.Path)
+    parser.add_argument("out", nargs="?", default=ROOT / "docs" / "web-if.png", type=pathlib.Path)
+    args = parser.parse_args()
+    page, out = args.page, args.out
     if not page.is_file():
         sys.exit(f"there is no page {page}; build it with tools/build-web.sh")
     lesson = browser.Lesson(page)
     try:
-        lesson.open()
+        lesson.emulate([tuple(feature.split("=", 1)) for feature in args.media.split(",") if feature])
+        lesson.open(args.query)
         lesson.press("Start")
         lesson.wait(lambda s: s.row == 4, "row 4")
         lesson.press("Next")

@@ -44,6 +44,7 @@ enum class TAccessibleRole {
     List,       // its child controls are the items of one list
     ListItem,
     Decoration, // left out, with everything inside it
+    ToolBar,    // its buttons are one set of commands, walked by the arrow keys
 };
 
 struct TMargins {
@@ -109,6 +110,10 @@ public:
     // program supplies the words; the control only carries them.
     void setAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
     TAccessibleRole accessibleRole() const { return m_accessibleRole; }
+    // A name for a control that shows none of its own, as a list or a
+    // toolbar; set before the window shows, as the role is.
+    void setAccessibleName(const String &name) { m_accessibleName = name; }
+    const String &accessibleName() const { return m_accessibleName; }
     // Says in words what the control's colours say.
     void setDescription(const String &description);
     const String &description() const { return m_description; }
@@ -162,6 +167,7 @@ private:
     int m_tabOrder = -1;
     bool m_realigning = false;
     TAccessibleRole m_accessibleRole = TAccessibleRole::Default;
+    String m_accessibleName;
     String m_description;
     bool m_selected = false;
     TControl *m_label = nullptr;

@@ -6,7 +6,14 @@ as a group named "X:" with its value, the screen as multi-line read-only
 text named "Экран:", the prompt as a modal dialog with its text box named
 by the prompt; what the colours say, in words (the cell's and the rows'
 descriptions); and what each step announces in the live regions, which take
-turns so that the same words twice are said twice.
+turns so that the same words twice are said twice. The buttons are a named
+toolbar, so that a screen reader leaves the arrow keys to them; the code
+list is named; the task line and the version line are text a screen reader
+reads; nothing is a region without a name, which a screen reader would say
+alone (the prompt's form); the page says it is Russian and not to be
+translated; the statement that asks for x is in a live region, outside the
+prompt, long enough before the prompt opens for a screen reader to say it
+first.
     accessibility.py path/to/if-lesson.html"""
 
 import sys
@@ -16,6 +23,17 @@ from browser import (AT_REST, BY_HAND, CAPTION, JUST_READ, JUST_WRITTEN, LISTING
                      THE_END, squeezed)
 
 HOLDS, FAILS = "условие истинно", "условие ложно"
+TOOLBAR = "Выполнение программы"
+CODE_LIST = "Текст программы"
+# What a screen reader is given a third of a second to say before the
+# prompt takes the focus (page.js, Page.heardMs).
+HEARD_MS = 300
+
+
+def unnamed_regions(tree):
+    """Regions and forms without a name: a screen reader says their role
+    alone as the focus enters them."""
+    return [n for n in tree.walk() if n.role in ("form", "region") and not n.name]
 RUNS, SKIPPED = "эта ветвь выполняется", "эта ветвь пропускается"
 
 
@@ -40,6 +58,21 @@ def at_rest(lesson, checks):
         checks.equal([squeezed(o.name) for o in options], [squeezed(line) for line in LISTING],
                      "ten items, one for each line of the program")
         checks.equal([o.selected for o in options], [False] * 10, "no item selected")
+        checks.equal(listbox.name, CODE_LIST, "the list box is named")
+        toolbar = tree.find("toolbar")
+        checks.must(toolbar is not None, "the buttons are in a toolbar")
+        checks.equal(toolbar.name, TOOLBAR, "the toolbar is named")
+        checks.equal([b.name for b in toolbar.all("button")], list(browser.BUTTONS), "the toolbar holds the five buttons")
+        texts = [n.name for n in tree.walk() if n.role == "StaticText"]
+        for start, what in (("Задание:", "the task line"), ("if-lesson ", "the version line")):
+            checks.equal(len([t for t in texts if t.startswith(start)]), 1, f"{what} is text in the tree")
+        checks.equal([h.name for h in tree.all("heading")], [CAPTION], "one heading, the window's caption")
+        checks.equal(unnamed_regions(tree), [], "no region or form without a name")
+        language = lesson.driver.execute_script(
+            "var meta = document.querySelector('meta[name=google]');"
+            "return [document.documentElement.lang, document.documentElement.getAttribute('translate'),"
+            " meta && meta.content]")
+        checks.equal(language, ["ru", "no", "notranslate"], "the page is Russian, not to be translated")
         numbers = [n for n in tree.walk() if n.role == "StaticText" and n.name.strip().isdigit()]
         checks.equal(numbers, [], "the line numbers are only drawn")
         memory = tree.find("group", "Память:")
@@ -87,6 +120,45 @@ def steps(number):
     ]
 
 
+def watch_words(lesson):
+    """From now on the page notes, in order, each text a live region takes
+    (and whether the region stands in a dialog then) and each dialog that
+    opens, with the time and the frames drawn so far."""
+    lesson.driver.execute_script("""
+        var said = window.lessonSaid = [];
+        window.lessonFrames = 0;
+        (function frame() { ++window.lessonFrames; requestAnimationFrame(frame); })();
+        var note = function(what) { what.t = performance.now(); what.frames = window.lessonFrames; said.push(what); };
+        new MutationObserver(function(changes) {
+            changes.forEach(function(c) {
+                if (c.type === 'attributes') {
+                    if (c.target.open) note({open: true});
+                    return;
+                }
+                var node = c.target.nodeType === 1 ? c.target : c.target.parentNode;
+                var region = node && node.closest('[aria-live]');
+                if (region && region.textContent)
+                    note({text: region.textContent, inDialog: !!region.closest('dialog')});
+            });
+        }).observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true,
+                                   attributeFilter: ['open']});
+    """)
+
+
+def said_before_prompt(lesson, checks, words):
+    said = lesson.driver.execute_script("return window.lessonSaid")
+    spoken = [i for i, e in enumerate(said) if squeezed(e.get("text", "")) == words]
+    opened = [i for i, e in enumerate(said) if e.get("open")]
+    checks.must(spoken and opened, f"{words!r} announced and the prompt opened ({said})")
+    first, shown = said[spoken[0]], said[opened[0]]
+    checks.that(spoken[0] < opened[0] and not first["inDialog"],
+                f"{words!r} in a live region outside the prompt before the prompt opens")
+    checks.that(shown["frames"] > first["frames"], "a frame drawn between the words and the prompt")
+    # The page's own wait, so never shorter however busy the machine.
+    checks.that(shown["t"] - first["t"] >= HEARD_MS - 5,
+                f"the prompt opens {shown['t'] - first['t']:.0f} ms after the words, not before {HEARD_MS} ms")
+
+
 def speaking_region(state):
     spoken = [i for i, r in enumerate(state.live_regions) if r.text()]
     return spoken[0] if len(spoken) == 1 else None
@@ -116,9 +188,13 @@ def run(number):
             lesson.press("Start")
             expect(lesson, checks, "Start", 4, "?!", NOT_ACCESSED, f"{LISTING[3]}. Введите x: ", BY_HAND, {}, regions)
 
+            watch_words(lesson)
             lesson.press("Next")
             state = lesson.wait_prompt()
             prompt = state.dialog
+            said_before_prompt(lesson, checks, squeezed(LISTING[4]))
+            checks.equal(prompt.all("form"), [], "the prompt holds no form a screen reader names")
+            checks.equal(unnamed_regions(state.tree), [], "at the prompt: no region or form without a name")
             checks.equal((prompt.name, prompt.props.get("modal")), (PROMPT_TITLE, True),
                          "Next: a modal dialog named 'Ввод целого числа'")
             checks.equal(state.main, None, "the window behind it is out of reach")

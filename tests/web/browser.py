@@ -240,8 +240,68 @@ class Picture:
         return box
 
 
+    def ground(self, *area):
+        """The colour the area stands on: the one most of its pixels have."""
+        return self.mode(*area)
+
+    def ink(self, ground, *area, least=3):
+        """The colour of what is drawn on `ground` in the area: of the colours
+        at least `least` pixels are near, the one of the most contrast with
+        the ground. Edges that text is smoothed with only lower it. None when
+        nothing is drawn."""
+        counts = self.colours(*area)
+        for colour in sorted(counts, key=lambda c: contrast(c, ground), reverse=True):
+            if contrast(colour, ground) < 1.1:
+                return None
+            if sum(n for c, n in counts.items() if close(c, colour, 16)) >= least:
+                return colour
+        return None
+
+    def lines(self, ink, ground):
+        """The rows of pixels (y, top to bottom) where a line of ink goes all
+        the way across what is drawn, gaps of a pixel allowed: a line under
+        or through the text, which letters alone never make."""
+        reach = max(abs(a - b) for a, b in zip(ink, ground)) / 2
+        inked = [[max(abs(a - b) for a, b in zip(self.pixel(x, y), ground)) >= reach for x in range(self.width)]
+                 for y in range(self.height)]
+        xs = [x for row in inked for x, on in enumerate(row) if on]
+        if not xs:
+            return []
+        left, right = min(xs), max(xs)
+        found = []
+        for y, row in enumerate(inked):
+            run = best = gap = 0
+            for x in range(left, right + 1):
+                if row[x]:
+                    run += 1 + gap
+                    gap = 0
+                elif run and gap < 1:
+                    gap += 1
+                else:
+                    run = gap = 0
+                best = max(best, run)
+            if best >= 0.9 * (right - left + 1):
+                found.append(y)
+        return found
+
+
 def close(a, b, tolerance):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def luminance(rgb):
+    """Relative luminance, as the accessibility guidelines define it."""
+    def channel(value):
+        c = value / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, 1 to 21."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def decode_png(data):
@@ -582,9 +642,9 @@ class Lesson:
                 var nextOn = !next.disabled;
                 var last = log[log.length - 1];
                 // The page lets the marked row be drawn, and a screen reader
-                // hear it, before the prompt opens over it: one step, timed
-                // when the row was marked.
-                if (last && prompt && !last.prompt && last.row === row && performance.now() - last.t < 150) {
+                // say it, before the prompt opens over it (a third of a
+                // second): one step, timed when the row was marked.
+                if (last && prompt && !last.prompt && last.row === row && performance.now() - last.t < 600) {
                     last.prompt = true;
                     last.next = nextOn;
                     return;
@@ -632,6 +692,51 @@ class Lesson:
     def form_rect(self, state=None):
         state = state or self.state()
         return self.rect(state.main)
+
+    # -- the look the browser asks for
+
+    def emulate(self, features=()):
+        """From now on the page sees these media features as the browser's
+        (('forced-colors', 'active'), ...), as a desktop's contrast setting
+        would give them; none: the browser's own."""
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": name, "value": value} for name, value in features]})
+
+    def parts(self):
+        """Where the page's parts stand in the viewport (x, y, width, height):
+        the code rows, their numbers, the labels by their text, the tabs, the
+        buttons (whole, their picture and their caption, and whether
+        disabled), the screen, the cell and its caption, and the open
+        prompt's title, label, text box and buttons."""
+        return self.driver.execute_script("""
+            var box = function(e) { if (!e) return null; var r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+            var all = function(selector, within) { return Array.prototype.slice.call((within || document).querySelectorAll(selector)); };
+            var leaves = all('[data-control]').filter(function(e) { return e.childElementCount === 0 && e.tagName === 'DIV'; });
+            var label = function(start) { return leaves.filter(function(e) { return e.textContent.indexOf(start) === 0; })[0]; };
+            var cellLabel = label('X:');
+            var cell = cellLabel && document.querySelector('[aria-labelledby="' + cellLabel.id + '"]');
+            var dialog = document.querySelector('dialog[open]');
+            return {
+                rows: all('[role=option]').map(box),
+                numbers: leaves.filter(function(e) { return /^[0-9]+$/.test(e.textContent) && e.closest('[aria-hidden=true]'); }).map(box),
+                labels: {task: box(label('Задание:')), version: box(label('if-lesson ')), memory: box(label('Память:')),
+                         screen: box(label('Экран:')), x: box(cellLabel)},
+                tabs: all('[role=tab]').map(function(t) { return [t.textContent, box(t)]; }),
+                buttons: all('button.bitbtn').map(function(b) {
+                    return {name: b.textContent, disabled: b.disabled, box: box(b), glyph: box(b.querySelector('img')),
+                            caption: box(b.querySelector('span'))}; }),
+                screen: box(all('textarea').filter(function(t) { return t.getClientRects().length; })[0]),
+                cell: box(cell), cellCaption: box(cell && cell.querySelector('span')),
+                prompt: dialog && {box: box(dialog), title: box(dialog.querySelector('.titlebar span')),
+                                   label: box(dialog.querySelector('label')), edit: box(dialog.querySelector('input')),
+                                   close: box(dialog.querySelector('.closebox')),
+                                   buttons: all('.buttons button', dialog).map(function(b) { return [b.textContent, box(b)]; })},
+            };
+        """)
+
+    def shot_box(self, box, inset=0):
+        x, y, w, h = box
+        return self.shot(x + inset, y + inset, w - 2 * inset, h - 2 * inset)
 
     # -- the listing's look
 

@@ -2,7 +2,7 @@
 screen (its frame measured in the page's pixels, as well as its box), and
 its text stays text: still read out, and drawn at the larger size, not
 stretched. A wrong value shows one notice line naming it, one for each, and
-the lesson starts as without it: at its own size and pace.
+the lesson starts as without it: at its own size, pace and look.
     scale.py path/to/if-lesson.html"""
 
 import sys
@@ -20,6 +20,8 @@ CASES = [
     ("scale=9", 1, [("scale", "9")]),
     ("pace=abc", 1, [("pace", "'abc'")]),
     ("scale=9&pace=abc", 1, [("scale", "9"), ("pace", "'abc'")]),
+    # The standard look, its grey line round the window, stays.
+    ("contrast=low", 1, [("contrast", "'low'")]),
 ]
 
 

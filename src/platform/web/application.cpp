@@ -42,8 +42,9 @@ std::string Decoded(std::string_view text)
     return out;
 }
 
-// The address's ?scale= and ?pace= as the command line's options; any other
-// parameter is the server's or a link's business, not the lesson's.
+// The address's ?scale=, ?pace= and ?contrast= as the command line's
+// options; any other parameter is the server's or a link's business, not
+// the lesson's.
 std::vector<std::pair<std::string, std::string>> QueryOptions()
 {
     std::string query(size_t(page_query(nullptr, 0)), '\0');
@@ -55,7 +56,7 @@ std::vector<std::pair<std::string, std::string>> QueryOptions()
         const std::string_view pair = std::string_view(query).substr(start, end - start);
         const size_t equals = pair.find('=');
         const std::string name = Decoded(pair.substr(0, equals));
-        if (name == "scale" || name == "pace")
+        if (name == "scale" || name == "pace" || name == "contrast")
             options.emplace_back(name, equals == std::string_view::npos ? "" : Decoded(pair.substr(equals + 1)));
         start = end + 1;
     }
@@ -120,6 +121,7 @@ TCommandLine TApplication::readCommandLine(int, char **)
         }
         options.scale = one.scale ? one.scale : options.scale;
         options.pace = one.pace ? one.pace : options.pace;
+        options.highContrast = options.highContrast || one.highContrast;
     }
     return options;
 }

@@ -19,6 +19,8 @@ const char16_t *AriaRole(TAccessibleRole role)
         return u"listbox";
     case TAccessibleRole::ListItem:
         return u"option";
+    case TAccessibleRole::ToolBar:
+        return u"toolbar";
     case TAccessibleRole::Default:
     case TAccessibleRole::Decoration:
         break;
@@ -84,7 +86,25 @@ void WebElement::applyAppearance()
     web::Style(m_element, "background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
     web::Style(m_element, "font", web::FontCss(font));
     web::Style(m_element, "color", web::Css(font.color));
+    // A line under or through the text is drawn whole, not broken where
+    // letters go below it, as the desktop draws it.
+    const std::string lines = web::DecorationCss(font);
+    web::Style(m_element, "text-decoration-line", lines);
+    web::Style(m_element, "text-decoration-skip-ink", lines.empty() ? "" : "none");
+    // In a contrast theme the browser paints every element in the theme's
+    // window colours, and drops what is drawn with shadows. An element
+    // whose colours say something (a selection, the cell's fill and ring)
+    // keeps the system colours it was given, which are the theme's own.
+    const bool keep = Contrast() == TContrast::System && font.color.isSystem() && colorsSaySomething();
+    web::Style(m_element, "forced-color-adjust", keep ? "none" : "");
     applyRole();
+}
+
+bool WebElement::colorsSaySomething() const
+{
+    const TColor ground = m_control.color();
+    return !m_control.parentBackground() && ground.isSystem() && ground != clWindow && ground != clBtnFace
+           && ground != clInfoBk;
 }
 
 // The program sets a role without telling the control, so it is also set
@@ -98,6 +118,8 @@ void WebElement::applyRole()
         web::Attribute(m_element, "role", name);
     if (role == TAccessibleRole::ListItem)
         applySelected();
+    if (!m_control.accessibleName().empty())
+        web::Attribute(m_element, "aria-label", m_control.accessibleName());
 }
 
 void WebElement::applyDescription()

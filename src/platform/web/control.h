@@ -35,6 +35,10 @@ protected:
     void applyVisible();
     virtual void applyEnabled();
     virtual void applyAppearance();
+    // Whether its colours say something of their own, so that it keeps
+    // them in a contrast theme, where they are all system colours: a ground
+    // that is not a window's.
+    virtual bool colorsSaySomething() const;
     void applyDescription();
     void applySelected();
     void applyLabel();

@@ -25,6 +25,9 @@ public:
         page_listen(m_dialog, "dialog");
         m_form = page_make("form", m_dialog);
         web::Attribute(m_form, "method", u"dialog");
+        // Only what makes OK and Esc work: not a region of its own that a
+        // screen reader would name as a bare "form".
+        web::Attribute(m_form, "role", u"none");
         const int bar = page_make("div", m_form);
         web::Attribute(bar, "class", u"titlebar");
         m_title = page_make("span", bar);

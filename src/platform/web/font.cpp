@@ -36,3 +36,10 @@ std::string web::FontCss(const TFont &font)
         css += "\"" + ToUtf8(face) + "\", ";
     return css + (Monospaced(font.name) ? "monospace" : "sans-serif");
 }
+
+std::string web::DecorationCss(const TFont &font)
+{
+    if (font.underline && font.strikeOut)
+        return "underline line-through";
+    return font.underline ? "underline" : font.strikeOut ? "line-through" : "";
+}

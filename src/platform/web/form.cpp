@@ -2,7 +2,9 @@
 
 #include "platform/web/control.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -14,12 +16,43 @@ void ForEachControl(TControl &control, const std::function<void(TControl &)> &vi
         ForEachControl(*child, visit);
 }
 
+class WebForm;
+
+// The browser's colours or contrast setting changed: every window takes the
+// look now asked for and draws each of its controls again.
+class ColorWatcher final : public web::EventTarget {
+public:
+    static ColorWatcher &get()
+    {
+        static ColorWatcher watcher;
+        return watcher;
+    }
+
+    void add(WebForm *form) { m_forms.push_back(form); }
+    void remove(WebForm *form) { m_forms.erase(std::remove(m_forms.begin(), m_forms.end(), form), m_forms.end()); }
+    void handle(web::EventKind kind, int) override;
+
+private:
+    ColorWatcher()
+    {
+        web::Listen(0, this);
+        page_listen(0, "contrast");
+    }
+
+    std::vector<WebForm *> m_forms;
+};
+
 // The window is the page's main region, centred in the browser's window;
 // its caption is the page's title.
 class WebForm final : public WebControl<TNativeForm> {
 public:
     explicit WebForm(TForm &form) : WebControl(form, "main"), m_form(form)
     {
+        ColorWatcher::get().add(this);
+        // The caption as the page's heading, where a title bar would show
+        // it: a screen reader's first stop, drawn nowhere.
+        m_heading = page_make("h1", element());
+        web::Attribute(m_heading, "class", u"caption");
         web::Attribute(element(), "data-form", u"");
         web::Attribute(element(), "tabindex", u"-1");
         web::Style(element(), "display", "none");
@@ -31,8 +64,18 @@ public:
 
     ~WebForm() override
     {
+        ColorWatcher::get().remove(this);
         if (m_shown)
             --web::ShownWindows();
+    }
+
+    void colorsChanged()
+    {
+        m_form.systemColorsChanged();
+        ForEachControl(m_form, [](TControl &control) {
+            if (control.native())
+                control.native()->appearanceChanged();
+        });
     }
 
     // Where it stands is the page's to say; only its size is the window's.
@@ -48,6 +91,7 @@ public:
     void textChanged(const String &) override
     {
         web::Attribute(element(), "aria-label", m_form.caption());
+        page_text(m_heading, m_form.caption().c_str());
         if (m_shown)
             page_title(m_form.caption().c_str());
     }
@@ -107,11 +151,20 @@ public:
 
 private:
     TForm &m_form;
+    int m_heading = 0;
     bool m_shown = false;
     std::vector<int> m_tabbed;
     unsigned m_announcedAt = 0;
     String m_announced;
 };
+
+void ColorWatcher::handle(web::EventKind kind, int)
+{
+    if (kind != web::EventKind::ColorsChanged)
+        return;
+    for (WebForm *form : std::vector<WebForm *>(m_forms))
+        form->colorsChanged();
+}
 
 } // namespace
 

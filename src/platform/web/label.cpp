@@ -36,10 +36,14 @@ protected:
     {
         WebElement::applyAppearance();
         web::Style(element(), "text-align", TextAlign(m_label.alignment()));
-        const bool embossed = !m_label.enabled();
+        // Disabled text is embossed, or flat in the disabled text colour in
+        // a high-contrast look, where an edge of a lighter shade would
+        // blur it.
+        const bool disabled = !m_label.enabled();
+        const bool embossed = disabled && !HighContrast();
         web::Style(element(), "text-shadow", embossed ? web::EmbossedShadowCss() : "none");
-        if (embossed)
-            web::Style(element(), "color", web::Css(clBtnShadow));
+        if (disabled)
+            web::Style(element(), "color", web::Css(embossed ? clBtnShadow : clGrayText));
     }
 
 private:

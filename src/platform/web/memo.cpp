@@ -22,7 +22,6 @@ public:
         web::Style(element(), "border", "0");
         web::Style(element(), "outline", "none");
         web::Style(element(), "padding", "3px 2px 2px 3px");
-        web::Style(element(), "box-shadow", web::RingsCss(web::SunkenEdge()));
         web::Attribute(element(), "aria-multiline", u"true");
         web::Attribute(element(), "spellcheck", u"false");
         applyAppearance();
@@ -47,6 +46,13 @@ public:
 
 protected:
     void applyEnabled() override { page_property(element(), "disabled", !m_memo.enabled()); }
+
+    // The edge's shades are system colours, another set in another look.
+    void applyAppearance() override
+    {
+        WebElement::applyAppearance();
+        web::Style(element(), "box-shadow", web::RingsCss(web::SunkenEdge()));
+    }
 
 private:
     TMemo &m_memo;

@@ -36,6 +36,8 @@ void page_announce(const char16_t *text, int fresh);
 void page_title(const char16_t *text);
 int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);
+int page_media(const char *query);
+int page_systemColor(const char *name);
 }
 
 namespace web {
@@ -52,7 +54,7 @@ int &ShownWindows();
 double ScaleFactor();
 
 // What page.js queues.
-enum class EventKind { Click = 1, Arrow = 2, PageChosen = 3, DialogClosed = 4, TimerTick = 5 };
+enum class EventKind { Click = 1, Arrow = 2, PageChosen = 3, DialogClosed = 4, TimerTick = 5, ColorsChanged = 6 };
 
 // What the queue's events are for, by number: elements by their own,
 // timers by negative ones.
@@ -89,9 +91,13 @@ String IdOf(int element);
 String Value(int element, bool selected = false);
 
 // CSS for a colour as the desktop has it now, and for a font with its
-// stand-ins and its line height.
+// stand-ins and its line height. In a contrast theme a system colour is the
+// browser's keyword for it, so that the theme's own colour shows.
 std::string Css(TColor color);
 std::string FontCss(const TFont &font);
+// The lines under and through a font's text, as CSS text-decoration-line;
+// empty for none.
+std::string DecorationCss(const TFont &font);
 
 
 } // namespace web

@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     wake: null,
     timers: {},
     spoken: 0,
+    announcedAt: -Infinity,
+    heardMs: 300,
     init: function() {
       Page.channel = new MessageChannel();
       Page.channel.port1.onmessage = function() {
@@ -184,13 +186,44 @@ mergeInto(LibraryManager.library, {
     return e && e.contains(document.activeElement) ? 1 : 0;
   },
 
+  // Whether the browser's window matches a media query now.
+  page_media: function(query) {
+    return matchMedia(UTF8ToString(query)).matches ? 1 : 0;
+  },
+  // A system colour as the browser paints it now, 0xRRGGBB; -1 when it
+  // knows no such colour. Read from an element that the browser's forced
+  // colours leave alone, so that it is the colour itself.
+  page_systemColor__deps: ['$Page'],
+  page_systemColor: function(name) {
+    var probe = Page.colorProbe;
+    if (!probe) {
+      probe = Page.colorProbe = document.createElement('span');
+      probe.style.cssText = 'position: absolute; width: 0; height: 0; overflow: hidden; forced-color-adjust: none';
+      probe.setAttribute('aria-hidden', 'true');
+      document.body.appendChild(probe);
+    }
+    probe.style.color = '';
+    probe.style.color = UTF8ToString(name);
+    if (!probe.style.color) return -1;
+    var rgb = getComputedStyle(probe).color.match(/\d+(\.\d+)?/g);
+    return rgb ? (Math.round(rgb[0]) << 16) | (Math.round(rgb[1]) << 8) | Math.round(rgb[2]) : -1;
+  },
+
   // What the user does with a control, queued for the loop:
   // 1 click, 2 arrow key (detail -1 back, 1 on), 3 page chosen (detail the
-  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick.
+  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick, 6 the
+  // browser's colours or contrast setting changed.
   page_listen__deps: ['$Page'],
   page_listen: function(id, what) {
     var e = Page.el(id);
     switch (UTF8ToString(what)) {
+    case 'contrast':
+      // A contrast theme switched on or off, its colours changed, or the
+      // browser asked for more contrast or stopped asking.
+      ['(forced-colors: active)', '(prefers-contrast: more)', '(prefers-color-scheme: dark)'].forEach(function(query) {
+        matchMedia(query).addEventListener('change', function() { Page.push(6, id, 0); });
+      });
+      break;
     case 'button':
       e.addEventListener('click', function() { Page.push(1, id, 0); });
       e.addEventListener('keydown', function(event) {
@@ -296,11 +329,15 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
-  // Lets the page draw what the program changed, and a screen reader take
-  // what it was told, before the program goes on: a modal dialog shown in
-  // the same task would make the rest of the page inert first. A hidden tab
-  // draws nothing, so it waits a tenth of a second at most.
-  page_settle__deps: ['$Asyncify'],
+  // Lets the page draw what the program changed, and a screen reader say
+  // what it was told, before the program goes on to a modal dialog, which
+  // makes the rest of the page inert and takes the focus. A screen reader
+  // says where the focus went at once, but a live region's words only a
+  // little after it hears of them (Orca a tenth of a second later): the
+  // dialog waits for the next frame, and until the last words announced
+  // are Page.heardMs old. A hidden tab draws nothing: there it waits a
+  // tenth of a second for the frame.
+  page_settle__deps: ['$Asyncify', '$Page'],
   page_settle: function() {
     return Asyncify.handleSleep(function(wake) {
       var settled = false;
@@ -310,8 +347,11 @@ mergeInto(LibraryManager.library, {
           wake(0);
         }
       };
-      requestAnimationFrame(function() { setTimeout(go, 0); });
-      setTimeout(go, 100);
+      var heard = function() {
+        setTimeout(go, Math.max(Page.announcedAt + Page.heardMs - performance.now(), 0));
+      };
+      requestAnimationFrame(function() { setTimeout(heard, 0); });
+      setTimeout(heard, 100);
     });
   },
   // The oldest queued event into `event` (kind, element, detail); 0 when none.
@@ -368,6 +408,7 @@ mergeInto(LibraryManager.library, {
       regions[Page.spoken ^ 1].textContent = '';
     }
     regions[Page.spoken].textContent = UTF16ToString(text);
+    Page.announcedAt = performance.now();
   },
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its

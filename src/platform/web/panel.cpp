@@ -42,8 +42,26 @@ protected:
             rings = web::SunkenEdge();
         if (m_panel.bevelOuter() == TBevel::Raised)
             rings.push_back(web::RaisedBevel().front());
-        web::Style(element(), "box-shadow", web::RingsCss(rings));
+        // The band inside the edge, in a colour of its own: a shadow as deep
+        // as the edge and the band, under the edge's rings.
+        const TColor band = m_panel.borderColor();
+        const bool ownBand = m_panel.borderWidth() > 0 && band != m_panel.color();
+        std::string shadows = web::RingsCss(rings);
+        if (ownBand) {
+            const std::string depth = std::to_string(int(rings.size()) + m_panel.borderWidth()) + "px";
+            shadows = (rings.empty() ? "" : shadows + ", ") + "inset 0 0 0 " + depth + " " + web::Css(band);
+        }
+        web::Style(element(), "box-shadow", shadows);
         placeCaption();
+    }
+
+    // A cell's sunken edge and band are its shape and its state: they keep
+    // their system colours in a contrast theme.
+    bool colorsSaySomething() const override
+    {
+        const bool ownFrame = m_panel.sunkenEdge() || (m_panel.borderWidth() > 0 && m_panel.borderColor() != m_panel.color());
+        return WebElement::colorsSaySomething()
+               || (ownFrame && m_panel.color().isSystem() && m_panel.borderColor().isSystem());
     }
 
 private:
