@@ -52,6 +52,8 @@ QAccessible::Role ControlAccessible::role() const
         return QAccessible::List;
     case TAccessibleRole::ListItem:
         return QAccessible::ListItem;
+    case TAccessibleRole::ToolBar:
+        return QAccessible::ToolBar;
     case TAccessibleRole::Default:
     case TAccessibleRole::Decoration:
         break;
@@ -75,6 +77,8 @@ QString ControlAccessible::text(QAccessible::Text t) const
         return {};
     switch (t) {
     case QAccessible::Name:
+        if (!control()->accessibleName().empty())
+            return ToQString(control()->accessibleName());
         // A control that hands its reading to a toolkit widget inside leaves
         // the name to that widget.
         if (const TControl *label = control()->label(); label && readsOwnWidget())

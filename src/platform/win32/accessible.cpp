@@ -96,6 +96,8 @@ long RoleOf(const TControl &control)
         return ROLE_SYSTEM_LIST;
     case TAccessibleRole::ListItem:
         return ROLE_SYSTEM_LISTITEM;
+    case TAccessibleRole::ToolBar:
+        return ROLE_SYSTEM_TOOLBAR;
     case TAccessibleRole::Decoration:
         return ROLE_SYSTEM_WHITESPACE;
     case TAccessibleRole::Default:
@@ -127,6 +129,8 @@ Facts FactsOf(const TControl &control)
     // the control that shows it, as its window text does already.
     if (const TControl *label = control.label())
         facts.name = label->text();
+    else
+        facts.name = control.accessibleName();
     facts.description = control.description();
     facts.role = RoleOf(control);
     if (control.accessibleRole() == TAccessibleRole::ListItem) {
