@@ -88,10 +88,11 @@ bool Inked(QRgb pixel, QRgb ground)
     return Ratio(pixel, ground) >= MarkRatio;
 }
 
-// The colour text is drawn in, as far as its pixels show it: smoothing only
-// blends a glyph's edge towards the ground, and small text may have few
-// pixels in the full colour, so it is the colour that the strongest
-// twentieth of the inked pixels reach. A stray pixel does not count.
+// The colour text is drawn in, as far as its pixels show it. Smoothing only
+// blends a glyph's edge towards the ground, and small text has few pixels in
+// the full colour, so it is the colour that the strongest hundredth of the
+// inked pixels reach, and at least three of them: a stray pixel does not
+// count. Text drawn in a weaker colour has no pixel stronger than it.
 std::optional<QRgb> Ink(const QImage &image, const QRect &area, QRgb ground)
 {
     QList<std::pair<double, QRgb>> inked;
@@ -102,7 +103,7 @@ std::optional<QRgb> Ink(const QImage &image, const QRect &area, QRgb ground)
     if (inked.size() < 10)
         return std::nullopt;
     std::sort(inked.begin(), inked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    return inked[inked.size() / 20].second;
+    return inked[std::max<qsizetype>(2, inked.size() / 100)].second;
 }
 
 // Checks that `area` shows text readable on its ground; notes the ratio.
