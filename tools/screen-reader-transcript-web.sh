@@ -45,7 +45,7 @@ trap stop EXIT
 fail() { echo "$*" >"$work/failure"; exit 1; }
 running() { # pid, what, its output
     kill -0 "$1" 2>/dev/null ||
-        fail "$2 ended during the run; its last words: $(tail -n 3 "$3" 2>/dev/null | tr '\n' ' ')"
+        fail "$2 ended during the run; its last words: $(tail -n 3 "$3" 2>/dev/null | tr '\n' ' ' | cut -c1-240)"
 }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -87,7 +87,13 @@ echo "$(date +%H:%M:%S.%6N) the page opens" >"$work/parts"
 chromium "${flags[@]}" "$(python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$page")" \
     >"$work/chromium.out" 2>&1 &
 browser=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Условный оператор' | head -n1)
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name 'Условный оператор' 2>/dev/null | head -n1)
+    [ -z "$window" ] || break
+    running "$browser" "Chromium" "$work/chromium.out"
+    sleep 0.1
+done
 [ -n "$window" ] || fail "no Chromium window with the lesson within 30 s"
 timeout 10 xdotool windowactivate --sync "$window" || fail "the browser's window could not be activated"
 # The learner's keys, each part of the run marked with the time of day, as
@@ -102,6 +108,12 @@ running "$browser" "Chromium" "$work/chromium.out"
 touch "$work/finished"
 SESSION
 
+# Orca runs once per user: another one, of another session, is waited for.
+for _ in $(seq 120); do
+    pgrep -u "$(id -u)" -x orca >/dev/null || break
+    sleep 1
+done
+! pgrep -u "$(id -u)" -x orca >/dev/null || fail "another Orca of this user has run for 120 s; Orca runs once per user"
 status=0
 timeout 150 dbus-run-session -- bash "$work/session.sh" "$page" "$work" "$here/screen-reader/speech.sh" "$here/screen-reader/page-learner.py" \
     >"$work/session.log" 2>&1 || status=$?

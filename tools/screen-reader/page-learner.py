@@ -97,6 +97,8 @@ def silent(heard=-1):
         elif now > heard and time.monotonic() - since >= QUIET:
             return
         time.sleep(0.1)
+    if size <= heard:
+        raise Stuck(f"Orca logged nothing within {PATIENCE} s of the key")
     raise Stuck(f"Orca did not fall silent within {PATIENCE} s")
 
 
