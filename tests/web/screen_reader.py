@@ -16,11 +16,12 @@ SKIP = 77
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TOOL = ROOT / "tools" / "screen-reader-transcript-web.sh"
 
-# Each step: what its spoken lines must match, one pattern a line; the lines
-# of one step in any order, the steps in the run's order.
+# Each step: what its spoken lines must begin with, one pattern a line; the
+# lines of one step in any order, the steps in the run's order. A row of the
+# code list read aloud begins with its indent, the screen with its name.
 RUN = (
     ("the first statement", [r"write\('Введите x: '\);"]),
-    ("the prompt and its statement", [r"Ввод целого числа dialog", r"^Введите x:\s*entry", r"readln\(x\);"]),
+    ("the prompt and its statement", [r"Ввод целого числа dialog", r"Введите x:\s*entry", r"readln\(x\);"]),
     ("the number read", [r"X: 42"]),
     ("the condition and its outcome", [r"if \(x >= 10\) and \(x < 100\) then.*условие истинно"]),
     ("the branch and what it prints", [r"writeln\('Двузначное число'\).*Двузначное число"]),
@@ -55,7 +56,7 @@ def check_part(name, lines):
     for step, wanted in RUN:
         places = []
         for pattern in wanted:
-            place = next((i for i in range(at, len(lines)) if re.search(pattern, lines[i], flags=re.S)), None)
+            place = next((i for i in range(at, len(lines)) if re.match(pattern, lines[i], flags=re.S)), None)
             if place is None:
                 failures.append(f"{name}: {step}: no line matching {pattern!r} after line {at} of the part")
             else:
