@@ -19,7 +19,10 @@ fail() { echo "screen-reader-transcript-web: $*" >&2; exit 1; }
 [ -n "${1:-}" ] || { echo "usage: $0 path/to/if-lesson.html" >&2; exit 2; }
 [ -f "$1" ] || fail "no page at $1"
 page=$(realpath "$1")
-"$here/setup.sh" screen-reader x-desktop chromium >&2
+"$here/setup.sh" screen-reader x-desktop >&2
+# The browser's test suite brings its driver and more; only the browser is
+# needed here.
+command -v chromium >/dev/null || "$here/setup.sh" chromium >&2
 . "$here/screen-reader/speech.sh"
 work=$(mktemp -d)
 # A session cut short by the timeout leaves its speech server behind.

@@ -32,9 +32,11 @@ PARTS = ("a run by hand", "an automatic run")
 
 def installable():
     """Orca and Chromium are here, or setup.sh could install them."""
-    setup = subprocess.run([ROOT / "tools" / "setup.sh", "screen-reader", "x-desktop", "chromium"],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    print(setup.stdout, end="")
+    for purposes, missing in ((["screen-reader", "x-desktop"], "orca"), (["chromium"], "chromium")):
+        if not shutil.which(missing):
+            setup = subprocess.run([ROOT / "tools" / "setup.sh", *purposes],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            print(setup.stdout, end="")
     return all(shutil.which(name) for name in ("orca", "chromium"))
 
 
