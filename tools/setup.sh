@@ -24,8 +24,9 @@ declare -A purpose=(
     [x-desktop]="xvfb xauth x11-utils xdotool openbox xclip imagemagick python3"
     # The accessibility bus and a client of it, on a private session bus.
     [accessibility]="at-spi2-core python3-pyatspi dbus dbus-daemon libglib2.0-bin"
-    # A real screen reader, and a voice for its speech server.
-    [screen-reader]="@accessibility orca speech-dispatcher-espeak-ng"
+    # A real screen reader, and a voice for its speech server; the scripts
+    # that run them find their processes with procps.
+    [screen-reader]="@accessibility orca speech-dispatcher-espeak-ng procps"
     # A minimal Debian root.
     [debian-root]="debootstrap debian-archive-keyring"
     # The package's suite: build it (build-essential brings dpkg-dev), check

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run Orca (tools/screen-reader-transcript.sh,
-# bench/with-screen-reader.sh): a voice for the speech server Orca starts,
+# tools/screen-reader-transcript-web.sh, bench/with-screen-reader.sh): a voice for the speech server Orca starts,
 # and the end of that server, which outlives Orca.
 
 # speech_home DIR: DIR, to be the session's HOME, gets the server's settings.
