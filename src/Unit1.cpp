@@ -275,7 +275,7 @@ void TForm1::BuildCodeView()
 void TForm1::HighlightLine(int32_t n)
 {
     for (size_t i = 0; i < ACodeString.size(); ++i) {
-        ACodeString[i]->setSelected(int32_t(i) == n - 1);
+        ACodeString[i]->setSelected(n >= 1 && size_t(n) == i + 1);
         ShowRow(i);
     }
     if (n >= 1 && n <= int32_t(ACodeString.size()))
