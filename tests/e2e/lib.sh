@@ -92,7 +92,7 @@ start_desktop() {
 start_wine() {
     win_need_wine
     win_prefix
-    "$WIN_WINE" reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f \
+    win_reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f \
         >"$E2E_TMP/reg.log" 2>&1 || { cat "$E2E_TMP/reg.log"; fail "could not set the hint colour"; }
     E2E_IDLE_CELL=255,255,225
     # Starting a Windows program takes Wine several seconds on a loaded machine.

@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
     --scheme | --switch | --switch-standard)
         [ $# -ge 2 ] && [ -f "$2" ] || fail "$1 needs a .reg file"
         if [ "$1" = --scheme ]; then
-            win_wine reg import "$(windows_path "$2")" >"$WIN_TMP/reg.log" 2>&1 \
+            win_reg import "$(windows_path "$2")" >"$WIN_TMP/reg.log" 2>&1 \
                 || { cat "$WIN_TMP/reg.log"; fail "could not import $2"; }
             note "the desktop's colours from $(basename "$2")"
         fi

@@ -72,6 +72,11 @@ win_need_wine() {
 # Runs a Windows program in the foreground and returns its exit status.
 win_wine() { "$WIN_WINE" "$@"; }
 
+# The prefix's registry tool, by its file: a bare "reg" is found by Wine's
+# start.exe through ShellExecuteEx, which fails now and then on a loaded
+# machine while the prefix's desktop is still starting.
+win_reg() { "$WIN_WINE" "$WINEPREFIX/drive_c/windows/system32/reg.exe" "$@"; }
+
 # Makes a fresh prefix in `dir`: Wine's defaults, Courier New drawn with
 # Liberation Mono (Wine has no Courier New; Tahoma comes with fonts-wine), the
 # profile folders as plain folders instead of links into a home.
@@ -80,7 +85,7 @@ win_make_prefix() {
     rm -rf "$dir"
     WINEPREFIX=$dir "$WIN_WINE" wineboot -i >"$WIN_TMP/wineboot.log" 2>&1 \
         || { cat "$WIN_TMP/wineboot.log"; fail "wineboot could not make a prefix"; }
-    WINEPREFIX=$dir "$WIN_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    WINEPREFIX=$dir win_reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f >/dev/null 2>&1 \
         || fail "could not add the Courier New substitute"
     WINEPREFIX=$dir "$WIN_WINESERVER" -w

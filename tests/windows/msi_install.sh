@@ -72,7 +72,7 @@ msiexec() {
 # key is not there.
 export_key() {
     rm -f "$drive/packages/key.reg"
-    win_wine reg export "$1" 'C:\packages\key.reg' /y >/dev/null 2>&1 || return 1
+    win_reg export "$1" 'C:\packages\key.reg' /y >/dev/null 2>&1 || return 1
     iconv -f UTF-16 -t UTF-8 "$drive/packages/key.reg" | tr -d '\r' >"$WIN_TMP/key.reg"
 }
 
@@ -128,7 +128,7 @@ expect_installed() { # version product-code log
     icon="$drive/$(printf '%s' "${icon#C:\\}" | tr '\\' '/')"
     cmp -s "$icon" "$ico" || fail "the product icon $icon is not the program's icon"
     # The shortcut's stand-in key path.
-    win_wine reg query 'HKLM\Software\if-lesson' /v StartMenuShortcut 2>/dev/null | tr -d '\r' | grep -E 'REG_DWORD +0x1$' >/dev/null \
+    win_reg query 'HKLM\Software\if-lesson' /v StartMenuShortcut 2>/dev/null | tr -d '\r' | grep -E 'REG_DWORD +0x1$' >/dev/null \
         || fail "no HKLM\\Software\\if-lesson StartMenuShortcut"
     note "installed $v: program, shortcut '${shortcut#"$drive"/}', uninstall entry, product icon"
 }
@@ -151,7 +151,7 @@ snapshot() {
     (cd "$drive" && find . -path ./packages -prune -o -print | sort) >"$WIN_TMP/files.$1"
     local hive
     for hive in HKLM HKCU; do
-        win_wine reg export "$hive\\Software" "C:\\packages\\$hive.reg" /y >/dev/null 2>&1 \
+        win_reg export "$hive\\Software" "C:\\packages\\$hive.reg" /y >/dev/null 2>&1 \
             || fail "cannot export $hive\\Software"
     done
     for hive in HKLM HKCU; do
