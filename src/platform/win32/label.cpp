@@ -78,6 +78,14 @@ public:
         }
         const UINT format = DT_TOP | DT_SINGLELINE | DT_NOPREFIX | alignment();
         const String &text = m_label.caption();
+        // Painted over the host's window, the text stays inside what the
+        // label invalidates when it changes: its ink, as measured.
+        RECT ink = CaptionBounds(dc, text, at);
+        if (embossed()) {
+            ink.right += 1;
+            ink.bottom += 1;
+        }
+        IntersectClipRect(dc, ink.left, ink.top, ink.right, ink.bottom);
         if (m_label.enabled())
             DrawCaption(dc, text, at, format, ColorRef(m_label.controlFont().color));
         else if (embossed())

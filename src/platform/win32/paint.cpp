@@ -66,9 +66,9 @@ void DrawCaption(HDC dc, const String &text, const RECT &r, UINT format, COLORRE
 {
     const SavedDc saved(dc);
     // DrawTextW places the text by its advances and, unless told not to,
-    // cuts it off there; the clip is set here instead, as wide as the ink.
-    const RECT bounds = CaptionBounds(dc, text, r);
-    IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    // cuts it off there. No clip from the ink either: what is painted can
+    // reach a column past what the metrics say (Wine's monochrome glyphs
+    // advance by their own hinting), so only the caller's clip bounds it.
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color);
     RECT at = r;

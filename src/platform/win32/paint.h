@@ -27,7 +27,8 @@ void DrawSunkenEdge(HDC dc, const RECT &r);
 // A caption on one line, placed in `r` by `format` (DT_* as DrawTextW takes
 // them, without DT_CALCRECT) and drawn in `color` over what is there, in the
 // font selected into `dc`. A round or slanted first or last letter reaches
-// past the text's advance box: it is drawn whole, not cut off at `r`.
+// past the text's advance box: it is drawn whole, not cut off at `r`, nor
+// anywhere but at the clip `dc` already has.
 void DrawCaption(HDC dc, const String &text, const RECT &r, UINT format, COLORREF color);
 // Where DrawCaption may paint: `r` widened on each side by as much as the
 // text's first and last glyphs reach past their advances, in `dc`'s font.
