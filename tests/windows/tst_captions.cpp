@@ -231,6 +231,23 @@ Match Find(const Picture &shot, const Ink &ink, const RECT &area)
 
 // --------------------------------------------------------------- window
 
+// Every pixel of the caption's ink is in `shot`, where its control is.
+bool FoundWhole(const Picture &shot, const Caption &caption)
+{
+    const uint32_t background = Background(shot, caption.area);
+    const Ink ink = InkOf(caption, background);
+    REQUIRE_FALSE(ink.dots.empty());
+    const Match match = Find(shot, ink, caption.area);
+    CHECK_MESSAGE(match.fits, "the text, ", ink.advance.cx, " x ", ink.advance.cy, ", does not fit its control, ",
+                  caption.area.right - caption.area.left, " x ", caption.area.bottom - caption.area.top);
+    if (match.fits) {
+        CHECK_MESSAGE(match.wrong == 0, match.wrong, " of the ", ink.dots.size(), " pixels of its ink differ at best, at ",
+                      match.x, ",", match.y, ", in its columns ", match.wrongLeft, " to ", match.wrongRight, " of ",
+                      ink.bounds.left, " to ", ink.bounds.right - 1, " (advance ", ink.advance.cx, ")");
+    }
+    return match.fits && match.wrong == 0;
+}
+
 Picture Capture(TForm1 &form)
 {
     const HWND window = win32::WindowOf(&form)->handle();
@@ -343,20 +360,7 @@ TEST_CASE("every caption of the window is drawn whole, in each state of a run")
                     folder + "\\window-" + ScaleName() + "-" + std::to_string(++n) + ".bmp");
         for (const Caption &caption : captions) {
             INFO(caption.name);
-            const uint32_t background = Background(shot, caption.area);
-            const Ink ink = InkOf(caption, background);
-            REQUIRE_FALSE(ink.dots.empty());
-            const Match match = Find(shot, ink, caption.area);
-            CHECK_MESSAGE(match.fits, "the text, ", ink.advance.cx, " x ", ink.advance.cy,
-                          ", does not fit its control, ", caption.area.right - caption.area.left, " x ",
-                          caption.area.bottom - caption.area.top);
-            if (match.fits) {
-                CHECK_MESSAGE(match.wrong == 0, match.wrong, " of the ", ink.dots.size(),
-                              " pixels of its ink differ at best, at ", match.x, ",", match.y, ", in its columns ",
-                              match.wrongLeft, " to ", match.wrongRight, " of ", ink.bounds.left, " to ",
-                              ink.bounds.right - 1, " (advance ", ink.advance.cx, ")");
-            }
-            if (!match.fits || match.wrong != 0)
+            if (!FoundWhole(shot, caption))
                 failed.insert(caption.name);
             if (const auto *button = dynamic_cast<const TBitBtn *>(caption.control)) {
                 const std::string seen = ToUtf8(button->caption()) + (button->enabled() ? "-enabled" : "-disabled");
@@ -379,6 +383,33 @@ TEST_CASE("every caption of the window is drawn whole, in each state of a run")
         INFO(ToUtf8(button->caption()));
         CHECK(buttonStates.count(ToUtf8(button->caption()) + "-enabled"));
         CHECK(buttonStates.count(ToUtf8(button->caption()) + "-disabled"));
+    }
+}
+
+// Wine places the glyphs of a face it draws without antialiasing by their own
+// advances, which can be wider than the metrics say ("A" in Liberation Sans at
+// 11 px, a pixel each): a caption drawn only as wide as it measures loses its
+// last columns. A row of them ends well past the advance box on such a face.
+TEST_CASE("a button's caption is drawn whole, however far its glyphs are placed past its metrics")
+{
+    TForm1 form;
+    form.Timer1->setInterval(Held);
+    form.show();
+    REQUIRE(TApplication::processMessagesUntil([&] { return form.shown(); }, Deadline));
+    TApplication::processMessages();
+    TBitBtn *button = form.bbAuto;
+    for (const char16_t *text : {u"Auto", u"AAAo", u"VAVo", u"AVAWAo", u"Ay"}) {
+        for (const bool enabled : {true, false}) {
+            button->setCaption(text);
+            button->setEnabled(enabled);
+            TApplication::processMessages();
+            const Picture shot = Capture(form);
+            std::vector<Caption> captions;
+            Collect(button, captions);
+            REQUIRE_EQ(captions.size(), size_t(1));
+            INFO(captions.front().name);
+            CHECK(FoundWhole(shot, captions.front()));
+        }
     }
 }
 
