@@ -42,7 +42,12 @@ declare -A purpose=(
     [windows-build]="@compiler @test-build g++-mingw-w64-x86-64-posix wixl msitools zip"
     # Its suite under Wine: the faces Wine maps Windows' to, the executable
     # read as Windows reads it, the zip unpacked, prefixes locked while copied.
-    [wine]="@x-desktop @faces wine64 fonts-wine python3-pefile unzip util-linux"
+    # With them the faces of a fuller desktop, among which Wine finds other
+    # stand-ins (Liberation Sans 2 for Tahoma, drawn a pixel wider than its
+    # metrics say), so that the captions are checked against those too.
+    [wine]="@x-desktop @faces wine64 fonts-wine python3-pefile unzip util-linux
+            fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono fonts-urw-base35
+            gsfonts fonts-droid-fallback xfonts-base"
     # The page for browsers.
     [web-build]="@compiler @test-build emscripten"
     # Its suite in headless Chromium, with the faces the page names, and
