@@ -51,23 +51,7 @@ running() { # pid, what, its output
         fail "$2 ended during the run; its last words: $(tail -n 3 "$3" 2>/dev/null | tr '\n' ' ' | cut -c1-240)"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do grep -q . "$work/display" && break; sleep 0.1; done
-grep -q . "$work/display" || fail "Xvfb did not start"
-# A home and a runtime folder of the session's own, so that Orca starts a
-# speech server with these settings rather than finding the desktop's.
-export DISPLAY=":$(head -n1 "$work/display")" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-speech_home "$HOME"
-# Chromium offers its accessibility tree only where the bus says a screen
-# reader is on.
-for property in IsEnabled ScreenReaderEnabled; do
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status "$property" '<true>' >/dev/null ||
-        fail "the accessibility bus did not answer"
-done
+speech_session "$work"
 openbox >/dev/null 2>&1 &
 wm=$!
 # Orca writes its debug log in blocks, unless the log is a terminal: then a

@@ -41,19 +41,7 @@ running() { # pid, what, its output
         fail "$2 ended during the run, after $(spoken) spoken lines; its last words: $(tail -n 1 "$3" 2>/dev/null)"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do grep -q . "$work/display" && break; sleep 0.1; done
-grep -q . "$work/display" || fail "Xvfb did not start"
-# A home and a runtime folder of the session's own, so that Orca starts a
-# speech server with these settings rather than finding the desktop's.
-export DISPLAY=":$(head -n1 "$work/display")" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-speech_home "$HOME"
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
-    fail "the accessibility bus did not answer"
+speech_session "$work"
 openbox >/dev/null 2>&1 &
 wm=$!
 orca --debug-file="$work/orca.log" >"$work/orca.out" 2>&1 &
