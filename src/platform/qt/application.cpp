@@ -21,6 +21,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // What the toolkit said while it tried to open the display.
@@ -117,6 +121,13 @@ private:
 
 FontConfigPreload::FontConfigPreload()
 {
+#ifdef __GLIBC__
+    // One heap for every thread. Each further thread (this reader, the
+    // toolkit's event reader, its bus connection, the painter's helpers)
+    // would otherwise get a heap of its own, whose pages stay with it; the
+    // lesson's threads allocate little, so they hardly ever wait for it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
 #ifdef IFLESSON_FONTCONFIG
     try {
         // FcInit is safe to race: should the toolkit get there first, one of
