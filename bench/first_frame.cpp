@@ -23,13 +23,16 @@
 //    so a few pixels stand for all of it.
 //  - The figure is quantised to the poll interval.
 // Then, after --settle milliseconds more (the program idles by then), VmHWM
-// (peak resident set) and VmRSS are read from /proc/PID/status and the program
-// is ended with SIGTERM (its whole process group, SIGKILL if it lingers).
+// (peak resident set), VmRSS and its parts, RssAnon (heap, stacks), RssFile
+// (mapped code, data and font files) and RssShmem (the window's image shared
+// with the X server), are read from /proc/PID/status
+// and the program is ended with SIGTERM (its whole process group, SIGKILL if it lingers).
 // cpu_ms is the processor time the program used in all (user + system, from
 // wait4): start-up and the idle settle, so little more than start-up; it is
 // less sensitive than the wall-clock figures to other work on the machine.
 //
 // Prints one line: mapped_ms=... first_frame_ms=... cpu_ms=... vmhwm_kb=... vmrss_kb=...
+// rssanon_kb=... rssfile_kb=... rssshmem_kb=...
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -242,11 +245,15 @@ int main(int argc, char *argv[])
     usleep(useconds_t(settleMs) * 1000);
     const long hwm = statusField(pid, "VmHWM");
     const long rss = statusField(pid, "VmRSS");
+    const long anon = statusField(pid, "RssAnon");
+    const long file = statusField(pid, "RssFile");
+    const long shmem = statusField(pid, "RssShmem");
     end(SIGTERM);
     XCloseDisplay(display);
 
     auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    std::printf("mapped_ms=%.1f first_frame_ms=%.1f cpu_ms=%.1f vmhwm_kb=%ld vmrss_kb=%ld\n", mapped - started,
-                painted - started, ms(usage.ru_utime) + ms(usage.ru_stime), hwm, rss);
+    std::printf("mapped_ms=%.1f first_frame_ms=%.1f cpu_ms=%.1f vmhwm_kb=%ld vmrss_kb=%ld rssanon_kb=%ld rssfile_kb=%ld"
+                " rssshmem_kb=%ld\n",
+                mapped - started, painted - started, ms(usage.ru_utime) + ms(usage.ru_stime), hwm, rss, anon, file, shmem);
     return 0;
 }

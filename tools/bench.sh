@@ -76,7 +76,7 @@ dbus-run-session -- "$root/bench/with-screen-reader.sh" bash -c '
         probe bare-sr --pixel 453,270=efefef --pixel 5,5=efefef -- "$bench/bench-bare-window"
     done' 2>"$work/screen-reader.log" || echo "no screen reader run: $(tail -n1 "$work/screen-reader.log")" >&2
 
-medians "lesson bare label lesson-sr bare-sr" "first_frame_ms mapped_ms cpu_ms vmhwm_kb"
+medians "lesson bare label lesson-sr bare-sr" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
 
 # --- work per event ------------------------------------------------------
 QT_QPA_PLATFORM=offscreen "$bench/bench-work" --benchmark_format=csv >"$work/work.csv" 2>"$work/work.log" ||
@@ -100,7 +100,19 @@ memory_row lesson bare 1.15
 row "  for reference, a bare window with one label:" "" "label" "if-l./lbl"
 row "  first frame, ms" "" "$label_first_frame_ms" "$(ratio "$lesson_first_frame_ms" "$label_first_frame_ms")"
 row "  processor time, ms" "" "$label_cpu_ms" "$(ratio "$lesson_cpu_ms" "$label_cpu_ms")"
-row "  peak resident, MiB" "" "$(mib "$label_vmhwm_kb")" "$(ratio "$lesson_vmhwm_kb" "$label_vmhwm_kb")"
+label_memory="$(ratio "$lesson_vmhwm_kb" "$label_vmhwm_kb")"
+row "  peak resident, MiB" "" "$(mib "$label_vmhwm_kb")" "$label_memory" "target <= 1.05: $(verdict "$label_memory" 1.05)"
+# Where the resident memory is once the window has settled: the heap and
+# stacks, the mapped code and font files (pages of libraries and fonts that
+# were read), and the window's image, which the X server shares.
+part_row() { # LABEL FIELD: the lesson's and the label window's figure, MiB, and the difference
+    local a="lesson_$2" b="label_$2"
+    row "$1" "$(mib "${!a}")" "$(mib "${!b}")" "$(awk -v a="${!a}" -v b="${!b}" 'BEGIN {printf "%+.1f", (a - b) / 1024}')"
+}
+row "  resident at rest, MiB: part by part" "if-lesson" "label" "diff."
+part_row "    heap and stacks (RssAnon)" rssanon_kb
+part_row "    libraries and fonts read (RssFile)" rssfile_kb
+part_row "    window image shared with X (RssShmem)" rssshmem_kb
 if grep -q '^lesson-sr ' "$work/startup"; then
     row "With a screen reader running (Orca), $sr_runs runs each" "if-lesson" "bare" "ratio"
     pair_row "  first frame on screen, ms" lesson-sr bare-sr first_frame_ms
