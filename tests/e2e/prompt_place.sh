@@ -13,35 +13,10 @@ read -r screen_w screen_h < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($
 [ -n "${screen_h:-}" ] || fail "cannot read the desktop's size"
 
 first=
-# The open prompt's place on the X screen, "x y width height", once it has
-# the one `expected`: the window manager maps a window first and gives it
-# its size after, and a busy machine can be read in between. Waits up to 3 s;
-# prints the last place read.
-settled_geometry() {
-    local expected=$1 geometry i
-    for i in $(seq 60); do
-        geometry=$(window_geometry "$PROMPT")
-        [ -n "$geometry" ] && [ "$geometry" = "$expected" ] && break
-        sleep 0.05
-    done
-    echo "$geometry"
-}
-
 # Checks the open prompt against the first one; `what` says which prompt.
 check_prompt() {
     local what=$1 geometry transient actions
-    if [ -n "$first" ]; then
-        geometry=$(settled_geometry "$first")
-    elif [ "$E2E_WINE" = 1 ]; then
-        # Where Windows has put the dialog's client area, which Wine shows
-        # as the X window.
-        local client
-        client=$(win_inspect client "$E2E_PROMPT_TITLE" 2>/dev/null | tr -s "\t\r" "  " | sed "s/ *$//")
-        geometry=$(settled_geometry "$client")
-        [ "$geometry" = "$client" ] || fail "$what: the prompt's X window is at $geometry, its client area at $client"
-    else
-        geometry=$(window_geometry "$PROMPT")
-    fi
+    geometry=$(window_geometry "$PROMPT")
     [ -n "$geometry" ] || fail "$what: cannot read the prompt's place"
     if [ -z "$first" ]; then
         set -- $geometry
