@@ -53,11 +53,12 @@ kill "$watcher" 2>/dev/null
 wait "$watcher" 2>/dev/null
 
 # The first time each thing showed, from the watcher's log: events of the
-# automatic run, then those after the Pause click.
-declare -A first=()
+# automatic run, then those after the Pause click. Each came after the poll
+# before it (since[...]) and by the poll that saw it (first[...]).
+declare -A first=() since=()
 stats=
-while read -r t rest; do
-    if [ "$t" = '#' ]; then stats=$rest; continue; fi
+while read -r t before rest; do
+    if [ "$t" = '#' ]; then stats="$before $rest"; continue; fi
     colours=($rest)
     [ "${#colours[@]}" -eq 12 ] || continue
     lit=none
@@ -70,14 +71,14 @@ while read -r t rest; do
         case $lit in
             4 | 5 | 6 | 7 | 9) event=row$lit ;;
         esac
-        [ -n "$event" ] && [ -z "${first[$event]:-}" ] && first[$event]=$t
-        [ "$cell" = 255,255,0 ] && [ -z "${first[written]:-}" ] && first[written]=$t
+        [ -n "$event" ] && [ -z "${first[$event]:-}" ] && { first[$event]=$t; since[$event]=$before; }
+        [ "$cell" = 255,255,0 ] && [ -z "${first[written]:-}" ] && { first[written]=$t; since[written]=$before; }
         if [ "$lit" = none ] && [ "$cell" = "$E2E_IDLE_CELL" ] && [ -n "${first[row7]:-}" ] && [ -z "${first[end]:-}" ]; then
-            first[end]=$t
+            first[end]=$t since[end]=$before
         fi
     else
-        [ "$lit" = 4 ] && [ "$next" != 64,64,64 ] && [ -z "${first[next_off]:-}" ] && first[next_off]=$t
-        [ "$lit" = 5 ] && [ -z "${first[paused_row5]:-}" ] && first[paused_row5]=$t
+        [ "$lit" = 4 ] && [ "$next" != 64,64,64 ] && [ -z "${first[next_off]:-}" ] && { first[next_off]=$t; since[next_off]=$before; }
+        [ "$lit" = 5 ] && [ -z "${first[paused_row5]:-}" ] && { first[paused_row5]=$t; since[paused_row5]=$before; }
     fi
 done <"$E2E_TMP/watch.log"
 note "watcher: ${stats:-no summary}"
@@ -86,23 +87,29 @@ for event in row4 row5 written row6 row7 end next_off paused_row5; do
 done
 [ -z "${first[row9]:-}" ] || fail "row 9 was highlighted in a run with 42"
 
+# An interval is known between its shortest and its longest: from the one
+# change's last poll to the other's poll before, and from the poll before to
+# the last poll. It is wrong when all of that lies outside the tolerance; a
+# watcher that a busy machine keeps from polling widens it, and a fault
+# still shows whenever the polls come close.
 failed=
 interval() {   # name from to
-    local ms=$((first[$3] - first[$2]))
-    if [ "$ms" -ge $((pace - tolerance)) ] && [ "$ms" -le $((pace + tolerance)) ]; then
-        note "ok: $1: $ms ms"
+    local ms=$((first[$3] - first[$2])) shortest=$((since[$3] - first[$2])) longest=$((first[$3] - since[$2]))
+    if [ "$longest" -ge $((pace - tolerance)) ] && [ "$shortest" -le $((pace + tolerance)) ]; then
+        note "ok: $1: $ms ms (between $shortest and $longest)"
     else
-        note "WRONG: $1: $ms ms, not $pace ± $tolerance ms"
+        note "WRONG: $1: $ms ms (between $shortest and $longest), not $pace ± $tolerance ms"
         failed=1
     fi
 }
 at_once=$((first[row4] - clicked))
-note "Auto click -> write (row 4): $at_once ms (from before the click was sent)"
-[ "$at_once" -le 700 ] || failed=1
+note "Auto click -> write (row 4): $at_once ms (from before the click was sent; after $((since[row4] - clicked)) ms)"
+[ "$((since[row4] - clicked))" -le 700 ] || failed=1
 interval "write -> readln (row 4 -> 5)" row4 row5
 thinking=$((first[written] - first[row5]))
-note "readln waited for the answer: $thinking ms"
-[ "$thinking" -ge 1500 ] || fail "x was written $thinking ms after the prompt opened, yet the answer came 1.5 s later"
+note "readln waited for the answer: $thinking ms (at most $((first[written] - since[row5])) ms)"
+[ "$((first[written] - since[row5]))" -ge 1500 ] \
+    || fail "x was written $thinking ms after the prompt opened, yet the answer came 1.5 s later"
 interval "answer -> if (cell written -> row 6)" written row6
 interval "if -> then (row 6 -> 7)" row6 row7
 interval "then -> end (row 7 -> at rest)" row7 end

@@ -10,7 +10,14 @@
 mode=${1:?usage: close_window.sh path/to/if-lesson hand|auto|prompt}
 
 start_desktop
-start_app
+if [ "$mode" = auto ]; then
+    # The longest pace there is: the second statement opens the prompt, and
+    # Alt+F4 must come while the run still waits for it, however slowly a
+    # busy machine runs the test's own steps.
+    start_app --pace 10000
+else
+    start_app
+fi
 
 # Closes the window with `how` and expects the program gone within 10 s.
 expect_exit_after() {
@@ -35,9 +42,12 @@ hand)
     expect_exit_after click_close_box
     ;;
 auto)
+    clicked=$(now_ms)
     click Auto
     wait_state 'row=4 cell=idle enabled=Stop,Pause' 3 "after Auto"
     wait_focus "$WID" || fail "the window does not have the keyboard focus"
+    ! prompt_visible || fail "the prompt opened before Alt+F4"
+    note "Alt+F4 $(($(now_ms) - clicked)) ms after Auto"
     expect_exit_after press_alt_f4
     ;;
 prompt)

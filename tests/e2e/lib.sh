@@ -88,16 +88,18 @@ start_desktop() {
 # Under Wine: the test's own prefix, copied from the cache, with Wine's server
 # and services running (windows/lib.sh). The hint colour (clInfoBk) is set to
 # Windows' own pale yellow: the prefix's theme makes it white, and a white
-# cell could not be told from one that ignores the system colour.
+# cell could not be told from one that ignores the system colour. It is
+# written into the copy's registry file before Wine's server reads it, so no
+# Wine program has to start for it while the machine is busy.
 start_wine() {
     win_need_wine
-    win_prefix
-    win_reg add 'HKCU\Control Panel\Colors' /v InfoWindow /t REG_SZ /d '255 255 225' /f \
-        >"$E2E_TMP/reg.log" 2>&1 || { cat "$E2E_TMP/reg.log"; fail "could not set the hint colour"; }
+    win_prefix wine_hint_colour
     E2E_IDLE_CELL=255,255,225
     # Starting a Windows program takes Wine several seconds on a loaded machine.
     E2E_START_SECONDS=30
 }
+
+wine_hint_colour() { win_user_reg_set 'Control Panel\Colors' InfoWindow '255 255 225'; }
 
 # Starts the program and waits for its window, painted and focused. WID is the
 # client window (the window manager's frame is its parent).

@@ -20,11 +20,12 @@ set(e2e_wine_env
 function(e2e_wine_test name script)
     add_test(NAME e2e_wine_${name}
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:if-lesson> ${ARGN})
-    # The first test of a build makes the cached prefix (about 20 s).
+    # The cached prefix is made before (windows_prefix).
     set_tests_properties(e2e_wine_${name} PROPERTIES
         LABELS "e2e;windows"
         SKIP_RETURN_CODE 77
         TIMEOUT 180
+        FIXTURES_REQUIRED wine_prefix
         ENVIRONMENT "${e2e_wine_env}")
 endfunction()
 

@@ -17,9 +17,11 @@
         queries (separated by blanks) from one grab, one line each, then a
         line "."; a line "!MESSAGE" instead when they cannot be answered.
     xlook.py --watch WINDOW SECONDS X,Y...
-        polls the pixels every 20 ms for SECONDS and prints "MS r,g,b ..."
-        (MS: wall-clock milliseconds) at the start and at every change; at
-        the end (or on SIGTERM) "# N polls, longest gap G ms".
+        polls the pixels every 20 ms for SECONDS and prints
+        "MS SINCE r,g,b ..." at the start and at every change (MS: the
+        wall-clock milliseconds of the poll that saw it, SINCE: of the one
+        before, which still saw the old look; at the start both the same);
+        at the end (or on SIGTERM) "# N polls, longest gap G ms".
 
 Coordinates are in the window's client area. DISPLAY names the server; it is
 reached through its local socket, without authorisation (as Xvfb allows).
@@ -181,10 +183,12 @@ def watch(display, window, seconds, points):
             polls += 1
             if previous is not None:
                 longest = max(longest, taken - previous)
-            previous = taken
             if now != last:
-                print(int(taken * 1000), now, flush=True)
+                # The poll before still saw the old look: the change came
+                # between the two, however long the machine kept us waiting.
+                print(int(taken * 1000), int((previous if last is not None else taken) * 1000), now, flush=True)
                 last = now
+            previous = taken
             time.sleep(0.02)
     finally:
         print(f"# {polls} polls, longest gap {longest * 1000:.0f} ms", flush=True)

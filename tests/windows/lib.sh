@@ -72,10 +72,33 @@ win_need_wine() {
 # Runs a Windows program in the foreground and returns its exit status.
 win_wine() { "$WIN_WINE" "$@"; }
 
-# The prefix's registry tool, by its file: a bare "reg" is found by Wine's
-# start.exe through ShellExecuteEx, which fails now and then on a loaded
-# machine while the prefix's desktop is still starting.
-win_reg() { "$WIN_WINE" "$WINEPREFIX/drive_c/windows/system32/reg.exe" "$@"; }
+# A program of the prefix's system folder, by its file: a bare name ("reg",
+# "msiexec") is found by Wine's start.exe through ShellExecuteEx, which fails
+# now and then on a loaded machine while the prefix's desktop is still
+# starting.
+win_system_program() { echo "$WINEPREFIX/drive_c/windows/system32/$1.exe"; }
+
+# The prefix's registry tool.
+win_reg() { "$WIN_WINE" "$(win_system_program reg)" "$@"; }
+
+# win_user_reg_set KEY NAME VALUE: a string value of the user's registry
+# (KEY as reg.exe has it under HKCU, e.g. 'Control Panel\Colors'; the key must
+# be there), written into the prefix's user.reg itself. Only before Wine's
+# server runs for the prefix: it reads the file when it starts, so every
+# program finds the value from its first call, and no Wine program has to
+# run for it.
+win_user_reg_set() {
+    local file="$WINEPREFIX/user.reg"
+    REG_SECTION="[${1//\\/\\\\}]" REG_LINE="\"$2\"=\"$3\"" REG_NAME="\"$2\"=" awk '
+        BEGIN { section = ENVIRON["REG_SECTION"]; line = ENVIRON["REG_LINE"]; name = ENVIRON["REG_NAME"] }
+        index($0, section " ") == 1 || $0 == section { inside = 1; found = 1; print; next }
+        inside && ($0 == "" || /^\[/) { if (!done) print line; done = 1; inside = 0 }
+        inside && index($0, name) == 1 { if (!done) print line; done = 1; next }
+        { print }
+        END { if (inside && !done) { print line; done = 1 } exit !(found && done) }
+    ' "$file" >"$file.new" && mv "$file.new" "$file" \
+        || { rm -f "$file.new"; fail "no key '$1' in the prefix's user.reg"; }
+}
 
 # Makes a fresh prefix in `dir`: Wine's defaults, Courier New drawn with
 # Liberation Mono (Wine has no Courier New; Tahoma comes with fonts-wine), the
@@ -101,28 +124,42 @@ win_prefix_stamp() {
     echo "$("$WIN_WINE" --version) $(declare -f win_make_prefix | md5sum | cut -c1-12)"
 }
 
+# Makes the prefix of WIN_PREFIX_CACHE unless it is there and current, with
+# the X server running (wineboot may open windows). The build's tests have it
+# made once, by the test that sets up their fixture, before any of them runs:
+# a prefix made beside seven other tests' start-ups takes a minute, and they
+# would all wait for it and then start at once. The lock keeps two runs from
+# making it at the same time.
+win_prefix_cache() {
+    [ -n "${WIN_PREFIX_CACHE:-}" ] || fail "WIN_PREFIX_CACHE names no folder"
+    [ -n "${DISPLAY:-}" ] || fail "win_prefix_cache needs the X server: call win_start_x first"
+    command -v flock >/dev/null 2>&1 || skip "'flock' is not installed"
+    mkdir -p "$(dirname "$WIN_PREFIX_CACHE")"
+    (
+        flock 9
+        if ! cmp -s <(win_prefix_stamp) "$WIN_PREFIX_CACHE/.if-lesson-prefix"; then
+            win_make_prefix "$WIN_PREFIX_CACHE.new"
+            rm -rf "$WIN_PREFIX_CACHE"
+            mv "$WIN_PREFIX_CACHE.new" "$WIN_PREFIX_CACHE"
+        fi
+    ) 9>"$WIN_PREFIX_CACHE.lock" || fail "no prefix"
+}
+
 # A fresh prefix for this test in WINEPREFIX, with the X server running
-# (wineboot may open windows). From WIN_PREFIX_CACHE when set.
+# (wineboot may open windows). From WIN_PREFIX_CACHE when set. A function
+# given is run on the prefix before Wine's server starts for it.
 win_prefix() {
     [ -n "${DISPLAY:-}" ] || fail "win_prefix needs the X server: call win_start_x first"
     export WINEPREFIX="$WIN_TMP/prefix"
     local start
     start=$(now_ms)
     if [ -n "${WIN_PREFIX_CACHE:-}" ]; then
-        command -v flock >/dev/null 2>&1 || skip "'flock' is not installed"
-        mkdir -p "$(dirname "$WIN_PREFIX_CACHE")"
-        (
-            flock 9
-            if ! cmp -s <(win_prefix_stamp) "$WIN_PREFIX_CACHE/.if-lesson-prefix"; then
-                win_make_prefix "$WIN_PREFIX_CACHE.new"
-                rm -rf "$WIN_PREFIX_CACHE"
-                mv "$WIN_PREFIX_CACHE.new" "$WIN_PREFIX_CACHE"
-            fi
-            cp -a "$WIN_PREFIX_CACHE" "$WINEPREFIX"
-        ) 9>"$WIN_PREFIX_CACHE.lock" || fail "no prefix"
+        win_prefix_cache
+        (flock -s 9 && cp -a "$WIN_PREFIX_CACHE" "$WINEPREFIX") 9>"$WIN_PREFIX_CACHE.lock" || fail "no prefix"
     else
         win_make_prefix "$WINEPREFIX"
     fi
+    [ -z "${1:-}" ] || "$1"
     # One server and one set of Wine's own services for the whole test: with
     # a program of the prefix running, the next one starts in half the time.
     # Both end by themselves (30 s after the last program, after an hour) if

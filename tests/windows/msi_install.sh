@@ -59,7 +59,7 @@ read_log() {
 msiexec() {
     local expected=$1 log=$2 status
     shift 2
-    win_wine msiexec "$@" /qn /l*v "C:\\packages\\$log" >"$WIN_TMP/msiexec.out" 2>&1
+    win_wine "$(win_system_program msiexec)" "$@" /qn /l*v "C:\\packages\\$log" >"$WIN_TMP/msiexec.out" 2>&1
     status=$?
     if [ "$status" -ne "$expected" ]; then
         cat "$WIN_TMP/msiexec.out"
@@ -238,7 +238,7 @@ note "$newer_version replaced $version"
 
 # The older package refuses, by the launch condition against downgrades.
 # (Windows returns 1603 for it, Wine's msiexec 67: any failure will do.)
-win_wine msiexec /i 'C:\packages\if-lesson.msi' /qn /l*v 'C:\packages\downgrade.log' >/dev/null 2>&1
+win_wine "$(win_system_program msiexec)" /i 'C:\packages\if-lesson.msi' /qn /l*v 'C:\packages\downgrade.log' >/dev/null 2>&1
 status=$?
 [ "$status" -ne 0 ] || fail "installing $version over $newer_version succeeded"
 read_log "$drive/packages/downgrade.log" | grep -F "Property(S): WIX_DOWNGRADE_DETECTED = $newer_code" >/dev/null \
@@ -246,7 +246,7 @@ read_log "$drive/packages/downgrade.log" | grep -F "Property(S): WIX_DOWNGRADE_D
 expect_installed "$newer_version" "$newer_code" upgrade.log
 ! export_key "$uninstall_key\\$product_code" || fail "the refused downgrade registered $version"
 # With the basic interface a person is told why, in Russian.
-win_run msiexec /i 'C:\packages\if-lesson.msi' /qb
+win_run "$(win_system_program msiexec)" /i 'C:\packages\if-lesson.msi' /qb
 win_wait_window 'Install Failed' 20
 message=$(win_inspect tree 'Install Failed' | awk -F '\t' '$3 == "Static" && $14 != "" {print $14}')
 [ "$message" = 'Уже установлена более новая версия программы «Условный оператор».' ] \
