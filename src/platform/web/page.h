@@ -48,6 +48,8 @@ enum class Pumped { Handled, TimedOut, Quit };
 Pumped PumpOne(int timeoutMs);
 // Counts the events handled, so that what one event says is said together.
 unsigned EventNumber();
+// What the event being handled has announced so far; empty when nothing.
+String AnnouncedThisEvent();
 // Windows shown and not closed; the loop ends when none is left.
 int &ShownWindows();
 // The factor of --scale or ?scale=; 1 when none was given.
