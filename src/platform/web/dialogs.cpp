@@ -50,7 +50,7 @@ public:
     virtual ~ModalDialog()
     {
         web::StopListening(m_dialog);
-        page_remove(m_dialog);
+        web::Remove(m_dialog);
     }
 
     bool open() const { return m_open; }

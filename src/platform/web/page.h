@@ -71,10 +71,11 @@ void Listen(int number, EventTarget *target);
 void StopListening(int number);
 EventTarget *FindTarget(int number);
 
-inline void Style(int element, const char *name, const std::string &value)
-{
-    page_style(element, name, value.c_str());
-}
+// Sets a style property of an element; a value the element was given
+// already costs no call, and the browser redoes no style for it.
+void Style(int element, const char *name, const std::string &value);
+// Removes an element from the page, and what Style knows of it.
+void Remove(int element);
 
 inline void Attribute(int element, const char *name, const String &value)
 {

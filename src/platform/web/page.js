@@ -104,11 +104,9 @@ mergeInto(LibraryManager.library, {
     s.height = Math.max(height, 0) + 'px';
   },
   page_style__deps: ['$Page'],
-  // A value the element has already is not set again: the browser would
-  // redo its style for nothing.
+  // The layer calls it only for a value the element does not have yet.
   page_style: function(id, name, value) {
-    var s = Page.el(id).style, n = UTF8ToString(name), v = UTF8ToString(value);
-    if (s.getPropertyValue(n) !== v) s.setProperty(n, v);
+    Page.el(id).style.setProperty(UTF8ToString(name), UTF8ToString(value));
   },
   // A null value removes the attribute.
   page_attribute__deps: ['$Page'],
