@@ -5,17 +5,19 @@
 
 namespace {
 
+// Both outlive every element: the dialogs, kept at namespace scope, are
+// destroyed at exit after anything made on first use would be.
 std::unordered_map<int, web::EventTarget *> &Targets()
 {
-    static std::unordered_map<int, web::EventTarget *> targets;
-    return targets;
+    static auto *targets = new std::unordered_map<int, web::EventTarget *>;
+    return *targets;
 }
 
 // What each element's style properties were last set to, by web::Style.
 std::unordered_map<int, std::unordered_map<std::string, std::string>> &Styles()
 {
-    static std::unordered_map<int, std::unordered_map<std::string, std::string>> styles;
-    return styles;
+    static auto *styles = new std::unordered_map<int, std::unordered_map<std::string, std::string>>;
+    return *styles;
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
