@@ -1,6 +1,6 @@
 # The layer's web half: the page's own elements, through page.js. Built with
 # emscripten; every program that links the layer waits for the page's events
-# with Asyncify, and its WebAssembly is put inside the script.
+# with Asyncify, and tools/webpage.py puts its WebAssembly inside the page.
 target_sources(platform PRIVATE
     src/platform/web/application.cpp
     src/platform/web/bitbtn.cpp
@@ -18,11 +18,20 @@ target_sources(platform PRIVATE
     src/platform/web/timer.cpp
 )
 set(IFLESSON_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
-# What a handler throws goes into an error box, so exceptions are caught.
-target_compile_options(platform PUBLIC -fexceptions)
-# What every page needs, with the layer or without it.
-set(IFLESSON_PAGE_LINK_OPTIONS -fexceptions -sSINGLE_FILE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
-    -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onExit,onAbort,arguments])
+# The page is downloaded and compiled before it shows anything, and what a
+# step costs is the page's layout: the code is built for size.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+# What a handler throws goes into an error box: Dispatch catches it, and
+# only there. Catching code elsewhere would make every call that may throw
+# a round trip through the page's script, a fifth of each step's time and a
+# third of the WebAssembly; a throw passes the frames between its handler
+# and Dispatch without their clean-ups, which an error box can spare.
+set_source_files_properties(src/platform/component.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
+# What every page needs, with the layer or without it. The WebAssembly is a
+# file of its own here; the page takes it in.
+set(IFLESSON_PAGE_LINK_OPTIONS -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
+    -sEXPORTED_RUNTIME_METHODS=[] -sINCOMING_MODULE_JS_API=[print,printErr,onExit,onAbort,arguments,instantiateWasm])
 target_link_options(platform INTERFACE
     ${IFLESSON_PAGE_LINK_OPTIONS}
     "SHELL:--js-library ${IFLESSON_PAGE_JS}"
@@ -59,7 +68,7 @@ function(lesson_add_page_test target)
 endfunction()
 
 # lesson_add_page(target title): TARGET.html beside the target's script, one
-# file with the script, the pictures and the icon inside.
+# file with the script, its WebAssembly, the pictures and the icon inside.
 function(lesson_add_page target title)
     set(shell ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
     set(tool ${PROJECT_SOURCE_DIR}/tools/webpage.py)
@@ -72,8 +81,18 @@ function(lesson_add_page target title)
 endfunction()
 
 function(lesson_add_resources)
-    # The lesson's page only: its size comes first, then its speed.
-    target_link_options(if-lesson PRIVATE -Oz)
+    # The lesson's page only: its size comes first, then its speed. Only the
+    # functions that can be on the stack while the lesson waits are made to
+    # unwind and rewind, which leaves the rest of the program as it is: the
+    # main loop, Dispatch and what it calls, the handlers of the controls
+    # and the timer, the lesson's own methods and its prompt and error box.
+    # The page's tests play every path through them.
+    # Its stack is a few KiB deep at most (64 KiB leaves it room), and its
+    # memory starts at one MiB and grows when the heap needs more.
+    target_link_options(if-lesson PRIVATE -Oz
+        "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt"
+        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576)
+    set_property(TARGET if-lesson APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt)
     lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?")
 endfunction()
 

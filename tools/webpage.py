@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the one-file page: the shell with the program's script, its button
-pictures and its icon put in, so that the page fetches nothing."""
+"""Makes the one-file page: the shell with the program's script, its
+WebAssembly, its button pictures and its icon put in, so that the page
+fetches nothing. The WebAssembly goes in deflated and then in base64: that
+is a third of the bytes of base64 alone, gzipped or not, and the browser
+inflates it natively in about a millisecond."""
 
 import argparse
 import base64
@@ -40,6 +43,11 @@ def bmp_to_png(data):
     return png(width, height, bytes(out))
 
 
+def deflated(data):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return packer.compress(data) + packer.flush()
+
+
 def address(kind, data):
     return f"data:{kind};base64," + base64.b64encode(data).decode()
 
@@ -47,7 +55,7 @@ def address(kind, data):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--shell", required=True)
-    parser.add_argument("--script", required=True)
+    parser.add_argument("--script", required=True, help="the program's script; its .wasm beside it")
     parser.add_argument("--res", required=True, help="the res/ folder")
     parser.add_argument("--title", required=True)
     parser.add_argument("--output", required=True)
@@ -60,11 +68,12 @@ def main():
                           for size in ("", "@2x")]
     icon = address("image/png", (res / "icons" / "icon-48.png").read_bytes())
     script = pathlib.Path(args.script).read_text(encoding="utf-8")
+    wasm = base64.b64encode(deflated(pathlib.Path(args.script).with_suffix(".wasm").read_bytes())).decode()
     # Nothing in the script may end the element it stands in.
     script = script.replace("</script", "<\\/script")
     page = pathlib.Path(args.shell).read_text(encoding="utf-8")
     page = (page.replace("@TITLE@", args.title).replace("@ICON@", icon)
-            .replace("@PICTURES@", json.dumps(pictures, separators=(",", ":"))))
+            .replace("@PICTURES@", json.dumps(pictures, separators=(",", ":"))).replace("@WASM@", wasm))
     page = page.replace("@SCRIPT@", script)
     pathlib.Path(args.output).write_text(page, encoding="utf-8")
 

@@ -25,9 +25,6 @@ from browser import (AT_REST, BY_HAND, CAPTION, JUST_READ, JUST_WRITTEN, LISTING
 HOLDS, FAILS = "условие истинно", "условие ложно"
 TOOLBAR = "Выполнение программы"
 CODE_LIST = "Текст программы"
-# What a screen reader is given a third of a second to say before the
-# prompt takes the focus (page.js, Page.heardMs).
-HEARD_MS = 300
 
 
 def unnamed_regions(tree):
@@ -123,12 +120,10 @@ def steps(number):
 def watch_words(lesson):
     """From now on the page notes, in order, each text a live region takes
     (and whether the region stands in a dialog then) and each dialog that
-    opens, with the time and the frames drawn so far."""
+    opens."""
     lesson.driver.execute_script("""
         var said = window.lessonSaid = [];
-        window.lessonFrames = 0;
-        (function frame() { ++window.lessonFrames; requestAnimationFrame(frame); })();
-        var note = function(what) { what.t = performance.now(); what.frames = window.lessonFrames; said.push(what); };
+        var note = function(what) { said.push(what); };
         new MutationObserver(function(changes) {
             changes.forEach(function(c) {
                 if (c.type === 'attributes') {
@@ -145,18 +140,17 @@ def watch_words(lesson):
     """)
 
 
-def said_before_prompt(lesson, checks, words):
+def said_with_prompt(lesson, checks, prompt, state, words):
+    """The statement that opens the prompt is said with it: it is the
+    dialog's description, which a screen reader says after the dialog's
+    name and before its text box, and no live region says it as well, from
+    the page behind, which the dialog makes inert, or from the dialog."""
     said = lesson.driver.execute_script("return window.lessonSaid")
-    spoken = [i for i, e in enumerate(said) if squeezed(e.get("text", "")) == words]
-    opened = [i for i, e in enumerate(said) if e.get("open")]
-    checks.must(spoken and opened, f"{words!r} announced and the prompt opened ({said})")
-    first, shown = said[spoken[0]], said[opened[0]]
-    checks.that(spoken[0] < opened[0] and not first["inDialog"],
-                f"{words!r} in a live region outside the prompt before the prompt opens")
-    checks.that(shown["frames"] > first["frames"], "a frame drawn between the words and the prompt")
-    # The page's own wait, so never shorter however busy the machine.
-    checks.that(shown["t"] - first["t"] >= HEARD_MS - 5,
-                f"the prompt opens {shown['t'] - first['t']:.0f} ms after the words, not before {HEARD_MS} ms")
+    checks.must(any(e.get("open") for e in said), f"the prompt opened ({said})")
+    checks.equal(squeezed(prompt.description), words, "the prompt's description is its statement")
+    checks.equal([e for e in said if squeezed(e.get("text", "")) == words], [],
+                 f"{words!r} in no live region as well")
+    checks.equal(state.live, "", "no live region speaks while the prompt is open")
 
 
 def speaking_region(state):
@@ -192,14 +186,12 @@ def run(number):
             lesson.press("Next")
             state = lesson.wait_prompt()
             prompt = state.dialog
-            said_before_prompt(lesson, checks, squeezed(LISTING[4]))
+            said_with_prompt(lesson, checks, prompt, state, squeezed(LISTING[4]))
             checks.equal(prompt.all("form"), [], "the prompt holds no form a screen reader names")
             checks.equal(unnamed_regions(state.tree), [], "at the prompt: no region or form without a name")
             checks.equal((prompt.name, prompt.props.get("modal")), (PROMPT_TITLE, True),
                          "Next: a modal dialog named 'Ввод целого числа'")
             checks.equal(state.main, None, "the window behind it is out of reach")
-            checks.that(any(squeezed(r.text()) == squeezed(LISTING[4]) for r in state.live_regions),
-                        f"Next: the statement {squeezed(LISTING[4])!r} is announced where a screen reader hears it")
             box = prompt.find("textbox")
             checks.equal((box.name, box.value, box.focused), (squeezed(browser.PROMPT_LABEL), "", True),
                          "its text box, named by the prompt, empty, with the focus")

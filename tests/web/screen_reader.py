@@ -3,7 +3,8 @@ Chromium, taken from tools/screen-reader-transcript-web.sh: in the run by
 hand and in the automatic run, each statement, the prompt and its text box,
 "X: 42", the condition's outcome, what the program prints and its end, in
 the order of the run. The statement of the prompt and the prompt may come
-in either order. Skipped where Orca or Chromium cannot be installed.
+in either order, or the statement as the prompt's description, said after
+its name. Skipped where Orca or Chromium cannot be installed.
     screen_reader.py path/to/if-lesson.html"""
 
 import pathlib
@@ -21,7 +22,8 @@ TOOL = ROOT / "tools" / "screen-reader-transcript-web.sh"
 # code list read aloud begins with its indent, the screen with its name.
 RUN = (
     ("the first statement", [r"write\('Введите x: '\);"]),
-    ("the prompt and its statement", [r"Ввод целого числа dialog", r"Введите x:\s*entry", r"readln\(x\);"]),
+    ("the prompt and its statement", [r"Ввод целого числа dialog", r"Введите x:\s*entry",
+                                      r"(Ввод целого числа dialog\.?\s+)?readln\(x\);"]),
     ("the number read", [r"X: 42"]),
     ("the condition and its outcome", [r"if \(x >= 10\) and \(x < 100\) then.*условие истинно"]),
     ("the branch and what it prints", [r"writeln\('Двузначное число'\).*Двузначное число"]),

@@ -1,13 +1,23 @@
 #include "platform/web/control.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
 
+// Both outlive every element: the dialogs, kept at namespace scope, are
+// destroyed at exit after anything made on first use would be.
 std::unordered_map<int, web::EventTarget *> &Targets()
 {
-    static std::unordered_map<int, web::EventTarget *> targets;
-    return targets;
+    static auto *targets = new std::unordered_map<int, web::EventTarget *>;
+    return *targets;
+}
+
+// What each element's style properties were last set to, by web::Style.
+std::unordered_map<int, std::unordered_map<std::string, std::string>> &Styles()
+{
+    static auto *styles = new std::unordered_map<int, std::unordered_map<std::string, std::string>>;
+    return *styles;
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -41,7 +51,7 @@ WebElement::WebElement(TControl &control, const char *tag)
 WebElement::~WebElement()
 {
     web::StopListening(m_element);
-    page_remove(m_element);
+    web::Remove(m_element);
 }
 
 void WebElement::handle(web::EventKind, int) {}
@@ -54,6 +64,24 @@ void web::Listen(int number, EventTarget *target)
 void web::StopListening(int number)
 {
     Targets().erase(number);
+}
+
+void web::Style(int element, const char *name, const std::string &value)
+{
+    auto &properties = Styles()[element];
+    const auto [at, added] = properties.try_emplace(name, value);
+    if (!added) {
+        if (at->second == value)
+            return;
+        at->second = value;
+    }
+    page_style(element, name, value.c_str());
+}
+
+void web::Remove(int element)
+{
+    Styles().erase(element);
+    page_remove(element);
 }
 
 web::EventTarget *web::FindTarget(int number)

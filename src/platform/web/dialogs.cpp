@@ -50,7 +50,7 @@ public:
     virtual ~ModalDialog()
     {
         web::StopListening(m_dialog);
-        page_remove(m_dialog);
+        web::Remove(m_dialog);
     }
 
     bool open() const { return m_open; }
@@ -73,11 +73,23 @@ protected:
     }
 
     // Shows the dialog and handles events until it closes; true by OK.
-    bool showModal(const String &title, int focus, const std::function<void()> &shown)
+    // With `tell`, what the step that opens it announced is the dialog's
+    // description instead: a screen reader says it with the dialog, after
+    // its name, and the dialog opens at once rather than once the words
+    // have been heard from the page behind, which it makes inert. Without,
+    // what the step said is heard before the page goes inert.
+    bool showModal(const String &title, int focus, const std::function<void()> &shown, bool tell = false)
     {
         page_text(m_title, title.c_str());
-        // What the step before said is heard before the page goes inert.
-        page_settle();
+        const String said = tell ? web::AnnouncedThisEvent() : String();
+        if (said.empty())
+            web::RemoveAttribute(m_dialog, "aria-description");
+        else
+            web::Attribute(m_dialog, "aria-description", said);
+        if (!tell)
+            page_settle();
+        else if (!said.empty())
+            page_announce(u"", 1);
         page_call(m_dialog, "showModal");
         page_focus(focus);
         m_open = true;
@@ -122,11 +134,14 @@ public:
         page_text(m_edit, value.c_str());
         page_call(m_edit, "select");
         Access access(*this, caption, prompt);
-        const bool accepted = showModal(caption, m_edit, [&] {
-            page_call(m_edit, "select");
-            if (watcher)
-                watcher(access);
-        });
+        const bool accepted = showModal(
+            caption, m_edit,
+            [&] {
+                page_call(m_edit, "select");
+                if (watcher)
+                    watcher(access);
+            },
+            true);
         if (accepted)
             value = web::Value(m_edit);
         return accepted;

@@ -143,19 +143,20 @@ public:
     // What one event announces is said as one text, in order.
     void announce(const String &text) override
     {
-        const bool fresh = m_announcedAt != web::EventNumber() || m_announced.empty();
-        m_announcedAt = web::EventNumber();
-        m_announced = fresh ? text : m_announced + u". " + text;
-        page_announce(m_announced.c_str(), fresh);
+        const bool fresh = announcedAt != web::EventNumber() || announced.empty();
+        announcedAt = web::EventNumber();
+        announced = fresh ? text : announced + u". " + text;
+        page_announce(announced.c_str(), fresh);
     }
+
+    static inline unsigned announcedAt = 0;
+    static inline String announced;
 
 private:
     TForm &m_form;
     int m_heading = 0;
     bool m_shown = false;
     std::vector<int> m_tabbed;
-    unsigned m_announcedAt = 0;
-    String m_announced;
 };
 
 void ColorWatcher::handle(web::EventKind kind, int)
@@ -167,6 +168,11 @@ void ColorWatcher::handle(web::EventKind kind, int)
 }
 
 } // namespace
+
+String web::AnnouncedThisEvent()
+{
+    return WebForm::announcedAt == EventNumber() ? WebForm::announced : String();
+}
 
 std::unique_ptr<TNativeForm> native::MakeForm(TForm &form)
 {

@@ -48,6 +48,8 @@ enum class Pumped { Handled, TimedOut, Quit };
 Pumped PumpOne(int timeoutMs);
 // Counts the events handled, so that what one event says is said together.
 unsigned EventNumber();
+// What the event being handled has announced so far; empty when nothing.
+String AnnouncedThisEvent();
 // Windows shown and not closed; the loop ends when none is left.
 int &ShownWindows();
 // The factor of --scale or ?scale=; 1 when none was given.
@@ -69,10 +71,11 @@ void Listen(int number, EventTarget *target);
 void StopListening(int number);
 EventTarget *FindTarget(int number);
 
-inline void Style(int element, const char *name, const std::string &value)
-{
-    page_style(element, name, value.c_str());
-}
+// Sets a style property of an element; a value the element was given
+// already costs no call, and the browser redoes no style for it.
+void Style(int element, const char *name, const std::string &value);
+// Removes an element from the page, and what Style knows of it.
+void Remove(int element);
 
 inline void Attribute(int element, const char *name, const String &value)
 {

@@ -34,10 +34,12 @@ mergeInto(LibraryManager.library, {
       (open.length ? open[open.length - 1] : document.body).appendChild(Page.announcer);
     },
     // The loop goes on in a task of its own, once the browser has done what
-    // the event it handles was for (a dialog closes after its submit event).
-    push: function(kind, id, detail) {
+    // the event it handles was for (a dialog closes after its submit event);
+    // with `now`, for an event that is for nothing else, in this one.
+    push: function(kind, id, detail, now) {
       Page.queue.push([kind, id, detail | 0]);
-      Page.wakeSoon();
+      if (now && Page.wake) Page.wakeUp(false);
+      else Page.wakeSoon();
     },
     wakeSoon: function() {
       if (!Page.posted) {
@@ -104,11 +106,9 @@ mergeInto(LibraryManager.library, {
     s.height = Math.max(height, 0) + 'px';
   },
   page_style__deps: ['$Page'],
-  // A value the element has already is not set again: the browser would
-  // redo its style for nothing.
+  // The layer calls it only for a value the element does not have yet.
   page_style: function(id, name, value) {
-    var s = Page.el(id).style, n = UTF8ToString(name), v = UTF8ToString(value);
-    if (s.getPropertyValue(n) !== v) s.setProperty(n, v);
+    Page.el(id).style.setProperty(UTF8ToString(name), UTF8ToString(value));
   },
   // A null value removes the attribute.
   page_attribute__deps: ['$Page'],
@@ -385,7 +385,7 @@ mergeInto(LibraryManager.library, {
         while (now < timer.deadline) now = performance.now();
         timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
         arm();
-        Page.push(5, id, started);
+        Page.push(5, id, started, true);
       }, Math.max(timer.deadline - performance.now() - early, 0));
     };
     Page.timers[id] = timer;
