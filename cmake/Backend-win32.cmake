@@ -21,7 +21,7 @@ target_compile_definitions(platform PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
     _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # System DLLs only: the screen reader's services (oleacc, UI Automation, COM)
 # are loaded at run time, when one is asked for.
-target_link_libraries(platform PRIVATE comctl32 uxtheme gdi32 user32 kernel32 advapi32 shell32)
+target_link_libraries(platform PRIVATE comctl32 uxtheme gdi32 user32 kernel32 advapi32)
 
 # The manifest, the version block, the icon and the glyphs. The version
 # numbers come from the project's version.
