@@ -2,6 +2,7 @@
 target_sources(platform PRIVATE
     src/platform/win32/accessible.h src/platform/win32/accessible.cpp
     src/platform/win32/application.cpp
+    src/platform/win32/arguments.h src/platform/win32/arguments.cpp
     src/platform/win32/bitbtn.cpp
     src/platform/win32/color.cpp
     src/platform/win32/control.h src/platform/win32/control.cpp

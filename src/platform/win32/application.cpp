@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/arguments.h"
 #include "platform/win32/control.h"
 #include "version.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace win32 {
@@ -27,69 +27,12 @@ std::vector<Waitable *> &Waitables()
 int exitCode = 0;
 
 // The program's arguments as the system has them, in UTF-8: a GUI program's
-// argv is in the ANSI code page, which cannot hold every name. Split as
-// CommandLineToArgvW splits them, here: shell32, loaded for that one call,
-// would cost every start more than all the rest of the command line.
+// argv is in the ANSI code page, which cannot hold every name.
 std::vector<std::string> Arguments()
 {
-    const std::wstring_view line = GetCommandLineW();
     std::vector<std::string> arguments;
-    const auto keep = [&arguments](const std::wstring &word) { arguments.push_back(ToUtf8(FromWide(word))); };
-    // The program's name: up to the next quote if it begins with one, else
-    // up to a space or tab; backslashes are only part of the path.
-    size_t at = 0;
-    if (!line.empty() && line[0] == L'"') {
-        const size_t end = line.find(L'"', 1);
-        keep(std::wstring(line.substr(1, end == line.npos ? line.npos : end - 1)));
-        at = end == line.npos ? line.size() : end + 1;
-    } else {
-        const size_t end = std::min(line.find_first_of(L" \t"), line.size());
-        keep(std::wstring(line.substr(0, end)));
-        at = end;
-    }
-    // The rest: words apart by spaces and tabs outside quotes; 2n
-    // backslashes before a quote are n and the quote opens or closes,
-    // 2n + 1 are n and a quote of the word; a quote that closes, followed by
-    // another, is one of the word.
-    for (;;) {
-        while (at < line.size() && (line[at] == L' ' || line[at] == L'\t'))
-            ++at;
-        if (at >= line.size())
-            break;
-        std::wstring word;
-        bool quoted = false;
-        for (; at < line.size(); ++at) {
-            const wchar_t c = line[at];
-            if (!quoted && (c == L' ' || c == L'\t'))
-                break;
-            if (c == L'\\') {
-                size_t slashes = 0;
-                while (at < line.size() && line[at] == L'\\')
-                    ++slashes, ++at;
-                if (at < line.size() && line[at] == L'"') {
-                    word.append(slashes / 2, L'\\');
-                    if (slashes % 2) {
-                        word += L'"';
-                        continue;
-                    }
-                } else {
-                    word.append(slashes, L'\\');
-                    --at;
-                    continue;
-                }
-            }
-            if (line[at] != L'"') {
-                word += line[at];
-            } else if (quoted && at + 1 < line.size() && line[at + 1] == L'"') {
-                word += L'"';
-                ++at;
-                quoted = false;
-            } else {
-                quoted = !quoted;
-            }
-        }
-        keep(word);
-    }
+    for (const std::wstring &word : SplitCommandLine(GetCommandLineW()))
+        arguments.push_back(ToUtf8(FromWide(word)));
     return arguments;
 }
 
