@@ -2,6 +2,7 @@
 target_sources(platform PRIVATE
     src/platform/win32/accessible.h src/platform/win32/accessible.cpp
     src/platform/win32/application.cpp
+    src/platform/win32/arguments.h src/platform/win32/arguments.cpp
     src/platform/win32/bitbtn.cpp
     src/platform/win32/color.cpp
     src/platform/win32/control.h src/platform/win32/control.cpp
@@ -21,7 +22,7 @@ target_compile_definitions(platform PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
     _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 # System DLLs only: the screen reader's services (oleacc, UI Automation, COM)
 # are loaded at run time, when one is asked for.
-target_link_libraries(platform PRIVATE comctl32 uxtheme gdi32 user32 kernel32 advapi32 shell32)
+target_link_libraries(platform PRIVATE comctl32 uxtheme gdi32 user32 kernel32 advapi32)
 
 # The manifest, the version block, the icon and the glyphs. The version
 # numbers come from the project's version.

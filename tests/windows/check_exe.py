@@ -25,7 +25,7 @@ import xml.etree.ElementTree as ET
 # and one added to the program is added here on purpose.
 ALLOWED_IMPORTS = {
     'kernel32.dll', 'user32.dll', 'gdi32.dll', 'comctl32.dll', 'msvcrt.dll',
-    'advapi32.dll', 'uxtheme.dll', 'shell32.dll',
+    'advapi32.dll', 'uxtheme.dll',
 }
 REQUIRED_IMPORTS = {'kernel32.dll', 'user32.dll'}
 COMPILER_RUNTIMES = re.compile(r'^(libstdc\+\+|libgcc|libwinpthread|libc\+\+|libunwind|msvcp|vcruntime|ucrtbased)',

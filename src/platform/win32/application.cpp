@@ -3,11 +3,11 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/arguments.h"
 #include "platform/win32/control.h"
 #include "version.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,13 +31,8 @@ int exitCode = 0;
 std::vector<std::string> Arguments()
 {
     std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR *words = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!words)
-        return {IFLESSON_NAME};
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(ToUtf8(FromWide(words[i], wcslen(words[i]))));
-    LocalFree(words);
+    for (const std::wstring &word : SplitCommandLine(GetCommandLineW()))
+        arguments.push_back(ToUtf8(FromWide(word)));
     return arguments;
 }
 

@@ -521,21 +521,34 @@ LRESULT ControlWindow::onPaint()
         return 0;
     RECT client;
     GetClientRect(handle(), &client);
-    const RECT &dirty = ps.rcPaint;
-    const int width = dirty.right - dirty.left, height = dirty.bottom - dirty.top;
-    if (width > 0 && height > 0) {
+    // Only what shows: children cover the rest of the update (a window
+    // wholly covered by its children paints nothing), and the buffer is no
+    // larger than what shows.
+    RECT shown{}, dirty = ps.rcPaint;
+    const int kind = GetClipBox(screen, &shown);
+    if (kind == NULLREGION || (kind != ERROR && !IntersectRect(&dirty, &ps.rcPaint, &shown)))
+        SetRectEmpty(&dirty);
+    // In bands of a few rows: the buffer is kept from one paint to the
+    // next, and one the size of a large window would be that much memory
+    // for good, for no fewer system calls.
+    constexpr int BandRows = 64;
+    const int width = dirty.right - dirty.left;
+    for (int top = dirty.top; width > 0 && top < dirty.bottom; top += BandRows) {
+        const RECT band{dirty.left, top, dirty.right, std::min<int>(top + BandRows, dirty.bottom)};
+        const int height = band.bottom - band.top;
         const PaintBuffer buffer(screen, width, height);
-        if (const HDC dc = buffer.dc()) {
-            SetViewportOrgEx(dc, -dirty.left, -dirty.top, nullptr);
-            IntersectClipRect(dc, dirty.left, dirty.top, dirty.right, dirty.bottom);
-            paint(dc, client);
-            paintParts(dc, dirty);
-            SetViewportOrgEx(dc, 0, 0, nullptr);
-            BitBlt(screen, dirty.left, dirty.top, width, height, dc, 0, 0, SRCCOPY);
-        } else {
+        const HDC dc = buffer.dc();
+        if (!dc) {
             paint(screen, client);
             paintParts(screen, dirty);
+            break;
         }
+        SetViewportOrgEx(dc, -band.left, -band.top, nullptr);
+        IntersectClipRect(dc, band.left, band.top, band.right, band.bottom);
+        paint(dc, client);
+        paintParts(dc, band);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        BitBlt(screen, band.left, band.top, width, height, dc, 0, 0, SRCCOPY);
     }
     EndPaint(handle(), &ps);
     return 0;

@@ -282,6 +282,10 @@ bool FormTabKey(HWND topLevel, const MSG &message);
 // Shows the keyboard cues (focus rectangles) of a window, as the keyboard is used.
 void ShowKeyboardCues(HWND window);
 
+// The EDITs of the memos in `topLevel` made, before it is first shown; a
+// memo in a window not yet shown waits for this (memo.cpp).
+void MakeWaitingMemos(HWND topLevel);
+
 // Something the message loop waits for beside the messages.
 class Waitable {
 public:

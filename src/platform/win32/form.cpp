@@ -73,6 +73,7 @@ public:
     {
         if (!m_placed) {
             m_placed = true;
+            MakeWaitingMemos(handle());
             centreOnDesktop();
             // Focus rectangles as the desktop has them: hidden until the
             // keyboard is used, where it hides them (as dialogs start).

@@ -5,22 +5,88 @@
 
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace win32 {
 namespace {
 
+class Memo;
+
+// Memos whose EDIT waits for their window to be shown.
+std::vector<Memo *> &Waiting()
+{
+    static std::vector<Memo *> waiting;
+    return waiting;
+}
+
 // A memo is the system's multi-line EDIT: its lines joined with CRLF, its
-// colours answered when the EDIT asks its parent for them.
+// colours answered when the EDIT asks its parent for them. Scroll bars and
+// wrapping are fixed when an EDIT is made, and a program sets them after it
+// makes the memo: in a window not yet shown the EDIT is made when the window
+// is shown, with the memo as it is by then, instead of once for each option.
 class Memo final : public NativeControl<TNativeMemo> {
 public:
-    explicit Memo(TMemo &memo) : NativeControl(memo), m_memo(memo) { build(); }
+    explicit Memo(TMemo &memo) : NativeControl(memo), m_memo(memo)
+    {
+        const HWND parent = parentHandle();
+        if (parent && !IsWindowVisible(GetAncestor(parent, GA_ROOT)))
+            Waiting().push_back(this);
+        else
+            build();
+    }
+
+    ~Memo() override { std::erase(Waiting(), this); }
+
+    // The EDIT, if it is still waiting; it has the memo's state as it is now.
+    void make()
+    {
+        std::erase(Waiting(), this);
+        if (!handle())
+            build();
+    }
+
+    // Until the EDIT is made there is nothing to tell it: it is made with
+    // all of these as they are then.
+    void boundsChanged(const TRect &bounds) override
+    {
+        if (handle())
+            place(bounds);
+    }
+    void enabledChanged() override
+    {
+        if (handle())
+            applyEnabled();
+    }
+    void visibleChanged() override
+    {
+        if (handle())
+            applyVisible();
+    }
+    void descriptionChanged() override
+    {
+        if (handle())
+            NativeControl::descriptionChanged();
+    }
+    void labelChanged() override
+    {
+        if (handle())
+            NativeControl::labelChanged();
+    }
+    void takeFocus() override
+    {
+        make();
+        focusHere();
+    }
 
     // A new font makes the EDIT lay its text out again: it is given one
     // only when the font is another; a colour needs only a repaint.
     void appearanceChanged() override
     {
+        if (!handle())
+            return;
         const HFONT font = FontHandle(m_memo.controlFont());
         if (font != m_font) {
             m_font = font;
@@ -51,6 +117,8 @@ public:
     // makes it again, in the same place.
     void optionsChanged() override
     {
+        if (!handle())
+            return;
         if (style() != m_style) {
             build();
             return;
@@ -98,7 +166,7 @@ private:
 
     void scheduleSync()
     {
-        if (!m_scheduled)
+        if (handle() && !m_scheduled)
             m_scheduled = PostMessageW(handle(), WM_SYNCTEXT, 0, 0);
     }
 
@@ -164,8 +232,8 @@ private:
         UniqueWindow old(releaseWindow());
         createSystem(L"EDIT", m_style | (m_memo.visible() ? WS_VISIBLE : 0) | (m_memo.readOnly() ? ES_READONLY : 0),
                      WS_EX_CLIENTEDGE, parentHandle());
-        if (old)
-            SetWindowPos(handle(), old.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (const HWND after = old ? old.get() : windowBefore())
+            SetWindowPos(handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         old.reset();
         m_plain = false;
         applyTheme();
@@ -185,6 +253,24 @@ private:
             focusHere();
     }
 
+    // Made late, the EDIT goes where it would have been among its siblings:
+    // after the window of the control before it, as windows made in turn
+    // stand; HWND_TOP when it is the first.
+    HWND windowBefore() const
+    {
+        const TControl *parent = m_memo.parent();
+        if (!parent)
+            return nullptr;
+        HWND before = HWND_TOP;
+        for (const TControl *sibling : parent->controls()) {
+            if (sibling == &m_memo)
+                return before;
+            if (const ControlWindow *window = WindowOf(sibling); window && window->handle())
+                before = window->handle();
+        }
+        return nullptr;
+    }
+
     TMemo &m_memo;
     DWORD m_style = 0;
     size_t m_kept = All; // lines the EDIT has as they are; All: it has them all
@@ -195,6 +281,15 @@ private:
 };
 
 } // namespace
+
+void MakeWaitingMemos(HWND topLevel)
+{
+    const std::vector<Memo *> waiting = Waiting();
+    for (Memo *memo : waiting)
+        if (GetAncestor(memo->parentHandle(), GA_ROOT) == topLevel)
+            memo->make();
+}
+
 } // namespace win32
 
 std::unique_ptr<TNativeMemo> native::MakeMemo(TMemo &memo)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cwchar>
 #include <iterator>
+#include <utility>
 
 namespace win32 {
 namespace {
@@ -75,6 +76,9 @@ protected:
     // system's tab control draws in the desktop's, or in its theme's.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (!HighContrast() && VisualStyles())
+            return themedMessage(message, wParam, lParam);
+        m_picture.reset();
         if (HighContrast()) {
             switch (message) {
             case WM_ERASEBKGND:
@@ -152,7 +156,130 @@ protected:
         return true;
     }
 
+public:
+    // The page's backdrop under visual styles: what the control draws where
+    // `area` of the page is, copied from its picture. False when there is
+    // no picture to copy from.
+    bool copyBackdrop(HDC dc, HWND page, const RECT &area)
+    {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        if (!m_picture.matches(client))
+            render(client, client);
+        if (!m_picture.dc())
+            return false;
+        POINT origin{0, 0};
+        MapWindowPoints(page, handle(), &origin, 1);
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, m_picture.dc(),
+               area.left + origin.x, area.top + origin.y, SRCCOPY);
+        return true;
+    }
+
 private:
+    // With visual styles the control paints into a picture of all of its
+    // client area, pages' part too, which goes onto the screen from there,
+    // and the pages copy their backdrop from it: a themed pane is slow to
+    // draw, and asking the control for it again for each page drew it twice.
+    LRESULT themedMessage(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case WM_ERASEBKGND:
+            // Erased in the picture, as it is drawn.
+            return 1;
+        case WM_PAINT:
+            return onThemedPaint();
+        case WM_SIZE:
+        case WM_SETFONT:
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+        case TCM_INSERTITEMW:
+        case TCM_DELETEITEM:
+        case TCM_SETITEMW:
+            // The pane may stand elsewhere now: drawn anew when next asked.
+            m_picture.reset();
+            break;
+        default:
+            break;
+        }
+        return NativeControl::handleMessage(message, wParam, lParam);
+    }
+
+    LRESULT onThemedPaint()
+    {
+        PAINTSTRUCT ps;
+        const HDC screen = BeginPaint(handle(), &ps);
+        if (!screen)
+            return 0;
+        RECT client{};
+        GetClientRect(handle(), &client);
+        const RECT &dirty = ps.rcPaint;
+        // A picture of another size is drawn whole, or the rest of it
+        // would be whatever the new bitmap held.
+        render(client, m_picture.matches(client) ? dirty : client);
+        if (m_picture.dc())
+            BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, m_picture.dc(),
+                   dirty.left, dirty.top, SRCCOPY);
+        else
+            defaultHandling(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(screen), PRF_CLIENT);
+        EndPaint(handle(), &ps);
+        return 0;
+    }
+
+    // The control's own drawing of `area`, background first, into the
+    // picture, made the client's size if it is not.
+    void render(const RECT &client, const RECT &area)
+    {
+        if (!m_picture.matches(client) && !m_picture.make(handle(), client))
+            return;
+        const HDC dc = m_picture.dc();
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        defaultHandling(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        defaultHandling(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+    }
+
+    // A bitmap the size of the client area, kept selected into its own DC.
+    class Picture {
+    public:
+        HDC dc() const { return m_dc.get(); }
+        bool matches(const RECT &client) const
+        {
+            return m_dc && m_size.cx == client.right && m_size.cy == client.bottom;
+        }
+        bool make(HWND window, const RECT &client)
+        {
+            reset();
+            if (client.right <= 0 || client.bottom <= 0)
+                return false;
+            const WindowDc screen(window);
+            UniqueDc dc(CreateCompatibleDC(screen.get()));
+            UniqueBitmap bitmap(dc ? CreateCompatibleBitmap(screen.get(), client.right, client.bottom) : nullptr);
+            if (!bitmap)
+                return false;
+            m_before = SelectObject(dc.get(), bitmap.get());
+            m_bitmap = std::move(bitmap);
+            m_dc = std::move(dc);
+            m_size = {client.right, client.bottom};
+            return true;
+        }
+        void reset()
+        {
+            if (m_dc)
+                SelectObject(m_dc.get(), m_before);
+            m_dc.reset();
+            m_bitmap.reset();
+            m_size = {};
+        }
+        ~Picture() { reset(); }
+
+    private:
+        UniqueBitmap m_bitmap;
+        UniqueDc m_dc;
+        HGDIOBJ m_before = nullptr;
+        SIZE m_size{};
+    };
+
     String tabCaption(int index) const
     {
         wchar_t text[256] = {};
@@ -174,6 +301,7 @@ private:
     }
 
     TPageControl &m_pages;
+    Picture m_picture;
 };
 
 // A page shows the tab control's own page background with visual styles,
@@ -189,48 +317,14 @@ public:
 
     void paintBackground(HDC dc, const RECT &area) override
     {
-        // A themed page's backdrop is the theme's colour; in high contrast
-        // the page is the look's, as under a contrast theme.
-        if (!VisualStyles() || HighContrast()) {
-            fillBackground(dc, area);
-            return;
-        }
-        // Every control on the page that shows its background asks for it
-        // at each paint; the theme draws the same picture each time, so it
-        // is drawn once, the page's size, and copied from there.
-        RECT page{};
-        GetClientRect(handle(), &page);
-        if (!m_backdrop || page.right != m_backdropSize.cx || page.bottom != m_backdropSize.cy)
-            drawBackdrop(page);
-        const UniqueDc source(CreateCompatibleDC(dc));
-        const Selected picture(source.get(), m_backdrop.get());
-        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source.get(), area.left,
-               area.top, SRCCOPY);
+        // A themed page's backdrop is the tab control's pane where the page
+        // is; in high contrast the page is the look's colour, as under a
+        // contrast theme.
+        if (VisualStyles() && !HighContrast())
+            if (auto *pages = dynamic_cast<PageControl *>(parentWindow()); pages && pages->copyBackdrop(dc, handle(), area))
+                return;
+        fillBackground(dc, area);
     }
-
-protected:
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_THEMECHANGED || message == WM_SYSCOLORCHANGE)
-            m_backdrop.reset();
-        return NativeControl::handleMessage(message, wParam, lParam);
-    }
-
-private:
-    // The whole page at once: some implementations place the parent's
-    // drawing by the corner of a part asked for instead of by the page's own.
-    void drawBackdrop(const RECT &page)
-    {
-        const WindowDc screen(handle());
-        m_backdrop.reset(CreateCompatibleBitmap(screen.get(), page.right, page.bottom));
-        m_backdropSize = {page.right, page.bottom};
-        const UniqueDc canvas(CreateCompatibleDC(screen.get()));
-        const Selected picture(canvas.get(), m_backdrop.get());
-        DrawThemeParentBackground(handle(), canvas.get(), nullptr);
-    }
-
-    UniqueBitmap m_backdrop;
-    SIZE m_backdropSize{};
 };
 
 } // namespace
