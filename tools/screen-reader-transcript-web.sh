@@ -102,10 +102,11 @@ for _ in $(seq 120); do
 done
 ! pgrep -u "$(id -u)" -x orca >/dev/null || fail "another Orca of this user has run for 120 s; Orca runs once per user"
 status=0
-timeout 150 dbus-run-session -- bash "$work/session.sh" "$page" "$work" "$here/screen-reader/speech.sh" "$here/screen-reader/page-learner.py" \
+speech_alone timeout 150 dbus-run-session -- bash "$work/session.sh" "$page" "$work" "$here/screen-reader/speech.sh" "$here/screen-reader/page-learner.py" \
     >"$work/session.log" 2>&1 || status=$?
 [ ! -f "$work/failure" ] || fail "$(cat "$work/failure")"
 [ "$status" -ne 124 ] || fail "the run did not finish within 150 s"
+[ "$status" -ne 75 ] || fail "another screen-reader session of this user ran for 120 s"
 [ -f "$work/finished" ] || { tail -n 5 "$work/session.log" >&2; fail "the session ended early (status $status)"; }
 # What was said, under the parts' marks, in the order of their times.
 /usr/bin/python3 - "$work/orca.log" "$work/parts" >"$work/said" <<'TRANSCRIPT' ||

@@ -73,10 +73,11 @@ touch "$work/finished"
 SESSION
 
 status=0
-timeout 150 dbus-run-session -- bash "$work/session.sh" "$app" "$work" "$here/screen-reader/speech.sh" \
+speech_alone timeout 150 dbus-run-session -- bash "$work/session.sh" "$app" "$work" "$here/screen-reader/speech.sh" \
     >"$work/session.log" 2>&1 || status=$?
 grep -a 'SPEECH OUTPUT:' "$work/orca.log" 2>/dev/null |
     sed -e 's/^[0-9:.]* - SPEECH OUTPUT: //' -e "s/{'established'.*//" -e 's/\[$//' || true
 [ ! -f "$work/failure" ] || fail "$(cat "$work/failure")"
 [ "$status" -ne 124 ] || fail "the run did not finish within 150 s"
+[ "$status" -ne 75 ] || fail "another screen-reader session of this user ran for 120 s"
 [ -f "$work/finished" ] || { tail -n 5 "$work/session.log" >&2; fail "the session ended early (status $status)"; }

@@ -46,3 +46,13 @@ speech_stop() {
     done < <(find "$@" -name speech-dispatcher.pid 2>/dev/null)
     return 0
 }
+
+# speech_alone COMMAND...: COMMAND once no other screen-reader session of
+# these scripts runs for this user. Orca runs once per user, and two sessions
+# started side by side (two test suites at once) each found none running and
+# broke one another's; the one that comes second waits for the lock, up to
+# 120 s, and the command's own time limit starts only then. Ends with 75
+# when the lock did not come.
+speech_alone() {
+    flock -w 120 -E 75 "${TMPDIR:-/tmp}/if-lesson-screen-reader-$(id -u).lock" "$@"
+}
