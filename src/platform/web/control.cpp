@@ -20,6 +20,14 @@ std::unordered_map<int, std::unordered_map<std::string, std::string>> &Styles()
     return *styles;
 }
 
+// What each element's attributes were last set to, by web::Attribute; a
+// removed one is not there. The page sets none of them itself.
+std::unordered_map<int, std::unordered_map<std::string, String>> &Attributes()
+{
+    static auto *attributes = new std::unordered_map<int, std::unordered_map<std::string, String>>;
+    return *attributes;
+}
+
 const char16_t *AriaRole(TAccessibleRole role)
 {
     switch (role) {
@@ -78,9 +86,30 @@ void web::Style(int element, const char *name, const std::string &value)
     page_style(element, name, value.c_str());
 }
 
+void web::Attribute(int element, const char *name, const String &value)
+{
+    auto &attributes = Attributes()[element];
+    const auto [at, added] = attributes.try_emplace(name, value);
+    if (!added) {
+        if (at->second == value)
+            return;
+        at->second = value;
+    }
+    page_attribute(element, name, value.c_str());
+}
+
+void web::RemoveAttribute(int element, const char *name)
+{
+    const auto found = Attributes().find(element);
+    if (found != Attributes().end() && found->second.erase(name) == 0)
+        return;
+    page_attribute(element, name, nullptr);
+}
+
 void web::Remove(int element)
 {
     Styles().erase(element);
+    Attributes().erase(element);
     page_remove(element);
 }
 

@@ -74,18 +74,13 @@ EventTarget *FindTarget(int number);
 // Sets a style property of an element; a value the element was given
 // already costs no call, and the browser redoes no style for it.
 void Style(int element, const char *name, const std::string &value);
-// Removes an element from the page, and what Style knows of it.
+// Removes an element from the page, and what Style and Attribute know of it.
 void Remove(int element);
 
-inline void Attribute(int element, const char *name, const String &value)
-{
-    page_attribute(element, name, value.c_str());
-}
-
-inline void RemoveAttribute(int element, const char *name)
-{
-    page_attribute(element, name, nullptr);
-}
+// Sets an attribute of an element, as Style a style property: the value it
+// has already costs no call into the page.
+void Attribute(int element, const char *name, const String &value);
+void RemoveAttribute(int element, const char *name);
 
 // The element's id attribute, for the attributes that name another element.
 String IdOf(int element);
