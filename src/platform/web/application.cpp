@@ -93,6 +93,7 @@ int &web::ShownWindows()
 web::Pumped web::PumpOne(int timeoutMs)
 {
     int event[3];
+    FlushStyles();
     if (!page_nextEvent(event) && !(page_wait(timeoutMs) && page_nextEvent(event)))
         return Pumped::TimedOut;
     ++eventsHandled;

@@ -86,6 +86,7 @@ protected:
             web::RemoveAttribute(m_dialog, "aria-description");
         else
             web::Attribute(m_dialog, "aria-description", said);
+        web::FlushStyles();
         if (!tell)
             page_settle();
         else if (!said.empty())

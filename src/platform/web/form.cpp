@@ -112,7 +112,11 @@ public:
         }
     }
 
-    void focusWindow() override { page_focus(element()); }
+    void focusWindow() override
+    {
+        web::FlushStyles();
+        page_focus(element());
+    }
 
     void showWindow() override
     {
@@ -126,6 +130,7 @@ public:
         });
         web::Style(element(), "display", "block");
         page_title(m_form.caption().c_str());
+        web::FlushStyles();
         page_focusWanted(element());
     }
 
