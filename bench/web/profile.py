@@ -2,7 +2,7 @@
 load of the lesson, how many calls cross from its WebAssembly into the page
 and to which of page.js's functions, how many style recalculations and
 layouts the browser did and their time, and where the CPU time went by
-function (sampled). Then the same around steps played by hand. Figures,
+function (sampled), for a warm start. Then the same around steps played by hand. Figures,
 not tests.
 
   profile.py LESSON.html [--steps N] [--top N]"""
@@ -55,6 +55,14 @@ READY = ("var f = document.querySelector('main[data-form]'), a = document.active
          " return !!f && f.style.display === 'block' && !!a && a.getAttribute('role') === 'tab';")
 
 
+def wait_ready(driver):
+    deadline = time.monotonic() + 30
+    while not driver.execute_script(READY):
+        if time.monotonic() > deadline:
+            raise SystemExit("profile.py: the lesson did not start")
+        time.sleep(0.01)
+
+
 def metrics(driver):
     got = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
     return {m["name"]: m["value"] for m in got}
@@ -81,6 +89,7 @@ def main():
     parser.add_argument("page")
     parser.add_argument("--steps", type=int, default=12)
     parser.add_argument("--top", type=int, default=25)
+    parser.add_argument("--warm", type=int, default=3, help="loads before the one measured, as a warm start")
     parser.add_argument("--no-samples", action="store_true", help="calls and metrics only, undisturbed")
     args = parser.parse_args()
     names = ["RecalcStyleCount", "RecalcStyleDuration", "LayoutCount", "LayoutDuration", "ScriptDuration",
@@ -92,15 +101,17 @@ def main():
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_CALLS})
         driver.execute_cdp_cmd("Profiler.enable", {})
         driver.execute_cdp_cmd("Profiler.setSamplingInterval", {"interval": 100000 if args.no_samples else 50})
+        # The first load in a fresh browser also starts its fonts and
+        # caches; the figures are for a warm start, as figures.py's.
+        for _ in range(args.warm):
+            driver.get("about:blank")
+            driver.get(browser.address(args.page))
+            wait_ready(driver)
         driver.get("about:blank")
         before = metrics(driver)
         driver.execute_cdp_cmd("Profiler.start", {})
         driver.get(browser.address(args.page))
-        deadline = time.monotonic() + 30
-        while not driver.execute_script(READY):
-            if time.monotonic() > deadline:
-                raise SystemExit("profile.py: the lesson did not start")
-            time.sleep(0.01)
+        wait_ready(driver)
         time.sleep(0.3)
         profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"]
         after = metrics(driver)
