@@ -5,6 +5,7 @@
 #include "platform/web/page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -77,6 +78,14 @@ void ShowNotice(const std::string &text)
 double web::ScaleFactor()
 {
     return scaleFactor;
+}
+
+// In integers: a double through std::to_string would bring printf's
+// floating point into the page, a few KB for this one number.
+std::string web::ZoomCss()
+{
+    const long long millionths = std::llround(scaleFactor * 1e6);
+    return std::to_string(millionths / 1000000) + "." + std::to_string(1000000 + millionths % 1000000).substr(1);
 }
 
 unsigned web::EventNumber()

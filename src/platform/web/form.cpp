@@ -57,7 +57,7 @@ public:
         web::Attribute(element(), "tabindex", u"-1");
         web::Style(element(), "display", "none");
         if (web::ScaleFactor() != 1)
-            web::Style(element(), "zoom", std::to_string(web::ScaleFactor()));
+            web::Style(element(), "zoom", web::ZoomCss());
         page_listen(element(), "form");
         applyAppearance();
     }

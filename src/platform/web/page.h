@@ -94,6 +94,9 @@ String IdOf(int element);
 // The text of an input box, or its selected part.
 String Value(int element, bool selected = false);
 
+// The factor of ScaleFactor as CSS's zoom takes it, to the millionth.
+std::string ZoomCss();
+
 // CSS for a colour as the desktop has it now, and for a font with its
 // stand-ins and its line height. In a contrast theme a system colour is the
 // browser's keyword for it, so that the theme's own colour shows.
