@@ -33,6 +33,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/timer.h"
+#include "platform/web/page.h"
 
 #include <emscripten.h>
 
@@ -87,6 +88,8 @@ Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
             ticker.setEnabled(false);
             const double start = operationStart = emscripten_get_now();
             operation();
+            // What the operation set, handed to the page as the loop does.
+            web::FlushStyles();
             const double handled = emscripten_get_now();
             if (answeredAt > 0)
                 afterOk.push_back((handled - answeredAt) * 1000);

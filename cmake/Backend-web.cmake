@@ -88,10 +88,12 @@ function(lesson_add_resources)
     # and the timer, the lesson's own methods and its prompt and error box.
     # The page's tests play every path through them.
     # Its stack is a few KiB deep at most (64 KiB leaves it room), and its
-    # memory starts at one MiB and grows when the heap needs more.
+    # memory starts at one MiB and grows when the heap needs more. Its heap
+    # holds a few hundred small strings: emscripten's small allocator is 8 KB
+    # less WebAssembly than dlmalloc.
     target_link_options(if-lesson PRIVATE -Oz
         "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt"
-        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576)
+        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc)
     set_property(TARGET if-lesson APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt)
     lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?")
 endfunction()

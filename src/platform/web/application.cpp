@@ -5,6 +5,7 @@
 #include "platform/web/page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -79,6 +80,14 @@ double web::ScaleFactor()
     return scaleFactor;
 }
 
+// In integers: a double through std::to_string would bring printf's
+// floating point into the page, a few KB for this one number.
+std::string web::ZoomCss()
+{
+    const long long millionths = std::llround(scaleFactor * 1e6);
+    return std::to_string(millionths / 1000000) + "." + std::to_string(1000000 + millionths % 1000000).substr(1);
+}
+
 unsigned web::EventNumber()
 {
     return eventsHandled;
@@ -93,6 +102,7 @@ int &web::ShownWindows()
 web::Pumped web::PumpOne(int timeoutMs)
 {
     int event[3];
+    FlushStyles();
     if (!page_nextEvent(event) && !(page_wait(timeoutMs) && page_nextEvent(event)))
         return Pumped::TimedOut;
     ++eventsHandled;

@@ -3,7 +3,7 @@
 #include "platform/native.h"
 #include "platform/web/page.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -125,8 +125,11 @@ std::string CssIn(TContrast look, TColor color)
 {
     if (color.isSystem() && look == TContrast::System)
         return Keyword(color.system());
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06x", unsigned(ResolveIn(look, color).rgb()));
+    // By hand: snprintf would bring all of printf into the page.
+    const unsigned rgb = unsigned(ResolveIn(look, color).rgb());
+    std::string text = "#000000";
+    for (int i = 6; i > 0; --i)
+        text[size_t(i)] = "0123456789abcdef"[(rgb >> (4 * (6 - i))) & 15];
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/web/control.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,22 @@ std::unordered_map<int, std::unordered_map<std::string, std::string>> &Styles()
 {
     static auto *styles = new std::unordered_map<int, std::unordered_map<std::string, std::string>>;
     return *styles;
+}
+
+// What each element's attributes were last set to, by web::Attribute; a
+// removed one is not there. The page sets none of them itself.
+std::unordered_map<int, std::unordered_map<std::string, String>> &Attributes()
+{
+    static auto *attributes = new std::unordered_map<int, std::unordered_map<std::string, String>>;
+    return *attributes;
+}
+
+// The style values Style set that the page does not have yet, as
+// page_styles takes them.
+std::string &PendingStyles()
+{
+    static auto *pending = new std::string;
+    return *pending;
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -74,13 +91,65 @@ void web::Style(int element, const char *name, const std::string &value)
         if (at->second == value)
             return;
         at->second = value;
+    } else if (value.empty()) {
+        // No element has an inline style of its own before this sets one.
+        return;
     }
-    page_style(element, name, value.c_str());
+    std::string &pending = PendingStyles();
+    pending += std::to_string(element);
+    pending += '\t';
+    pending += name;
+    pending += '\t';
+    pending += value;
+    pending += '\n';
+}
+
+void web::Place(int element, int left, int top, int width, int height)
+{
+    std::string &pending = PendingStyles();
+    const std::string id = std::to_string(element);
+    const auto add = [&](const char *name, int pixels) {
+        pending += id + '\t' + name + '\t' + std::to_string(pixels) + "px\n";
+    };
+    add("left", left);
+    add("top", top);
+    add("width", std::max(width, 0));
+    add("height", std::max(height, 0));
+}
+
+void web::FlushStyles()
+{
+    std::string &pending = PendingStyles();
+    if (pending.empty())
+        return;
+    page_styles(pending.c_str());
+    pending.clear();
+}
+
+void web::Attribute(int element, const char *name, const String &value)
+{
+    auto &attributes = Attributes()[element];
+    const auto [at, added] = attributes.try_emplace(name, value);
+    if (!added) {
+        if (at->second == value)
+            return;
+        at->second = value;
+    }
+    page_attribute(element, name, value.c_str());
+}
+
+void web::RemoveAttribute(int element, const char *name)
+{
+    const auto found = Attributes().find(element);
+    if (found != Attributes().end() && found->second.erase(name) == 0)
+        return;
+    page_attribute(element, name, nullptr);
 }
 
 void web::Remove(int element)
 {
     Styles().erase(element);
+    Attributes().erase(element);
     page_remove(element);
 }
 
@@ -98,7 +167,7 @@ int WebElement::elementOf(const TControl *control)
 
 void WebElement::applyBounds(const TRect &r)
 {
-    page_place(m_element, r.left, r.top, r.width, r.height);
+    web::Place(m_element, r.left, r.top, r.width, r.height);
 }
 
 void WebElement::applyVisible()
@@ -179,6 +248,7 @@ bool WebElement::focusInside() const
 
 void WebElement::giveFocus()
 {
+    web::FlushStyles();
     page_focus(focusElement());
 }
 

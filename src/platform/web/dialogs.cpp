@@ -21,7 +21,7 @@ public:
         web::Attribute(m_dialog, "role", role);
         web::Attribute(m_dialog, "class", u"modal");
         if (web::ScaleFactor() != 1)
-            web::Style(m_dialog, "zoom", std::to_string(web::ScaleFactor()));
+            web::Style(m_dialog, "zoom", web::ZoomCss());
         page_listen(m_dialog, "dialog");
         m_form = page_make("form", m_dialog);
         web::Attribute(m_form, "method", u"dialog");
@@ -86,6 +86,7 @@ protected:
             web::RemoveAttribute(m_dialog, "aria-description");
         else
             web::Attribute(m_dialog, "aria-description", said);
+        web::FlushStyles();
         if (!tell)
             page_settle();
         else if (!said.empty())

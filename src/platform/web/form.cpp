@@ -57,7 +57,7 @@ public:
         web::Attribute(element(), "tabindex", u"-1");
         web::Style(element(), "display", "none");
         if (web::ScaleFactor() != 1)
-            web::Style(element(), "zoom", std::to_string(web::ScaleFactor()));
+            web::Style(element(), "zoom", web::ZoomCss());
         page_listen(element(), "form");
         applyAppearance();
     }
@@ -112,7 +112,11 @@ public:
         }
     }
 
-    void focusWindow() override { page_focus(element()); }
+    void focusWindow() override
+    {
+        web::FlushStyles();
+        page_focus(element());
+    }
 
     void showWindow() override
     {
@@ -126,6 +130,7 @@ public:
         });
         web::Style(element(), "display", "block");
         page_title(m_form.caption().c_str());
+        web::FlushStyles();
         page_focusWanted(element());
     }
 

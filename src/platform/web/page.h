@@ -13,8 +13,7 @@
 extern "C" {
 int page_make(const char *tag, int parent);
 void page_remove(int element);
-void page_place(int element, int left, int top, int width, int height);
-void page_style(int element, const char *name, const char *value);
+void page_styles(const char *list);
 void page_attribute(int element, const char *name, const char16_t *value);
 void page_property(int element, const char *name, int on);
 void page_text(int element, const char16_t *text);
@@ -72,26 +71,31 @@ void StopListening(int number);
 EventTarget *FindTarget(int number);
 
 // Sets a style property of an element; a value the element was given
-// already costs no call, and the browser redoes no style for it.
+// already costs no call, and the browser redoes no style for it. The
+// values wait for FlushStyles, and go to the page in one call.
 void Style(int element, const char *name, const std::string &value);
-// Removes an element from the page, and what Style knows of it.
+// Hands the page every style value set since the last time: before the
+// program waits for the page, and before anything that depends on how the
+// page looks (the focus, a dialog shown).
+void FlushStyles();
+// Places an element in its parent, in pixels; with the styles of FlushStyles.
+void Place(int element, int left, int top, int width, int height);
+// Removes an element from the page, and what Style and Attribute know of it.
 void Remove(int element);
 
-inline void Attribute(int element, const char *name, const String &value)
-{
-    page_attribute(element, name, value.c_str());
-}
-
-inline void RemoveAttribute(int element, const char *name)
-{
-    page_attribute(element, name, nullptr);
-}
+// Sets an attribute of an element, as Style a style property: the value it
+// has already costs no call into the page.
+void Attribute(int element, const char *name, const String &value);
+void RemoveAttribute(int element, const char *name);
 
 // The element's id attribute, for the attributes that name another element.
 String IdOf(int element);
 
 // The text of an input box, or its selected part.
 String Value(int element, bool selected = false);
+
+// The factor of ScaleFactor as CSS's zoom takes it, to the millionth.
+std::string ZoomCss();
 
 // CSS for a colour as the desktop has it now, and for a font with its
 // stand-ins and its line height. In a contrast theme a system colour is the

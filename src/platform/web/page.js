@@ -97,18 +97,15 @@ mergeInto(LibraryManager.library, {
       Page.elements[id] = null;
     }
   },
-  page_place__deps: ['$Page'],
-  page_place: function(id, left, top, width, height) {
-    var s = Page.el(id).style;
-    s.left = left + 'px';
-    s.top = top + 'px';
-    s.width = Math.max(width, 0) + 'px';
-    s.height = Math.max(height, 0) + 'px';
-  },
-  page_style__deps: ['$Page'],
-  // The layer calls it only for a value the element does not have yet.
-  page_style: function(id, name, value) {
-    Page.el(id).style.setProperty(UTF8ToString(name), UTF8ToString(value));
+  // Style values the element does not have yet: lines of element, name and
+  // value, tab between. An element removed since is skipped.
+  page_styles__deps: ['$Page'],
+  page_styles: function(list) {
+    var lines = UTF8ToString(list).split('\n');
+    for (var i = 0; i < lines.length; ++i) {
+      var f = lines[i].split('\t'), e = f.length === 3 && Page.el(+f[0]);
+      if (e) e.style.setProperty(f[1], f[2]);
+    }
   },
   // A null value removes the attribute.
   page_attribute__deps: ['$Page'],

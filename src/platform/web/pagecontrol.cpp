@@ -68,8 +68,8 @@ public:
     void boundsChanged(const TRect &bounds) override
     {
         WebControl::boundsChanged(bounds);
-        page_place(m_strip, 2, 0, bounds.width - 4, TabStripHeight);
-        page_place(m_frame, 0, TabStripHeight - 1, bounds.width, bounds.height - TabStripHeight + 1);
+        web::Place(m_strip, 2, 0, bounds.width - 4, TabStripHeight);
+        web::Place(m_frame, 0, TabStripHeight - 1, bounds.width, bounds.height - TabStripHeight + 1);
     }
 
     // The tab the user chose, by click or key. The focus stays on the strip,
@@ -81,8 +81,10 @@ public:
         const bool inside = page_focusWithin(element()) != 0;
         m_pages.pageSelected(index);
         activePageChanged();
-        if (inside)
+        if (inside) {
+            web::FlushStyles();
             page_focus(m_strip);
+        }
     }
 
 private:

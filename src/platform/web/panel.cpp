@@ -68,7 +68,7 @@ private:
     void placeCaption()
     {
         const TRect area = m_panel.clientArea();
-        page_place(m_caption, area.left, area.top, area.width, area.height);
+        web::Place(m_caption, area.left, area.top, area.width, area.height);
     }
 
     // A panel that shows a value is read as a group named by its label.
