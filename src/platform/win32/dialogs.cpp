@@ -107,9 +107,11 @@ struct Question {
     INT_PTR answer = 0;         // IDOK or IDCANCEL once answered
 };
 
-// The prompt between questions: made once and kept hidden, so a question is
-// only a show; making a top-level window and its four controls each time
-// cost more than all the rest of the step.
+// The prompts between questions: made ahead and kept hidden, so a question
+// is only a show; making a top-level window and its four controls each time
+// cost more than all the rest of the step. Two, taken in turn: a question
+// asked again at once opens in another window, as a new dialog, not in the
+// one still on its way off the screen.
 struct KeptPrompt {
     HWND dialog = nullptr;
     HWND owner = nullptr;
@@ -119,10 +121,28 @@ struct KeptPrompt {
     LRESULT uiState = 0; // its focus cues as a new dialog has them
 };
 
-KeptPrompt &Kept()
+constexpr int KeptCount = 2;
+
+KeptPrompt *Kept()
 {
-    static KeptPrompt kept;
+    static KeptPrompt kept[KeptCount];
     return kept;
+}
+
+// The kept prompt that shows `dialog`, if any.
+KeptPrompt *KeptOf(HWND dialog)
+{
+    for (int i = 0; i < KeptCount; ++i)
+        if (Kept()[i].dialog == dialog)
+            return &Kept()[i];
+    return nullptr;
+}
+
+// Which of the two the next question takes.
+int &NextKept()
+{
+    static int next = 0;
+    return next;
 }
 
 // A question ends the prompt's own loop; the kept dialog is only hidden.
@@ -267,9 +287,8 @@ INT_PTR OnInit(HWND dialog)
 }
 
 // The kept prompt set for one question, as a new dialog would start.
-void Pose(HWND dialog, Question &question)
+void Pose(HWND dialog, const KeptPrompt &kept, Question &question)
 {
-    const KeptPrompt &kept = Kept();
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
     SetWindowTextW(dialog, Wide(question.caption));
     SetDlgItemTextW(dialog, PromptId, Wide(question.prompt));
@@ -359,13 +378,13 @@ INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_THEMECHANGED:
     case WM_DPICHANGED:
         // Made again for the next question, in the new look.
-        if (dialog == Kept().dialog)
-            Kept().stale = true;
+        if (KeptPrompt *kept = KeptOf(dialog))
+            kept->stale = true;
         return FALSE;
     case WM_NCDESTROY:
         // With its owner, when the owner goes.
-        if (dialog == Kept().dialog)
-            Kept() = {};
+        if (KeptPrompt *kept = KeptOf(dialog))
+            *kept = {};
         if (question)
             question->answer = IDCANCEL;
         return FALSE;
@@ -393,7 +412,7 @@ namespace {
 
 // The prompt's frame and controls, of `owner`, hidden; in high contrast its
 // buttons drawn here.
-HWND MakePrompt(HWND owner)
+HWND MakePrompt(KeptPrompt &kept, HWND owner)
 {
     // The frame of a dialog: a caption with a close box only, no icon.
     DialogTemplate layout(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
@@ -407,21 +426,27 @@ HWND MakePrompt(HWND owner)
     const HWND dialog = CreateDialogIndirectParamW(Instance(), layout.get(), owner, PromptProcedure, 0);
     if (!dialog)
         ThrowLastError("CreateDialogIndirectParamW");
-    KeptPrompt &kept = Kept();
     if (kept.dialog)
         DestroyWindow(kept.dialog);
     kept = {dialog, owner, drawn, ScaleFactor(), false, SendMessageW(dialog, WM_QUERYUISTATE, 0, 0)};
     return dialog;
 }
 
-// The kept prompt if it still fits: the same owner, look and scale.
-HWND PromptFor(HWND owner)
+bool Fits(const KeptPrompt &kept, HWND owner)
 {
-    const KeptPrompt &kept = Kept();
-    if (kept.dialog && IsWindow(kept.dialog) && !kept.stale && kept.owner == owner &&
-        kept.drawn == HighContrast() && kept.scale == ScaleFactor())
-        return kept.dialog;
-    return MakePrompt(owner);
+    return kept.dialog && IsWindow(kept.dialog) && !kept.stale && kept.owner == owner &&
+           kept.drawn == HighContrast() && kept.scale == ScaleFactor();
+}
+
+// The kept prompt whose turn it is, made again unless it still fits: the
+// same owner, look and scale.
+KeptPrompt &PromptFor(HWND owner)
+{
+    KeptPrompt &kept = Kept()[NextKept()];
+    NextKept() = (NextKept() + 1) % KeptCount;
+    if (!Fits(kept, owner))
+        MakePrompt(kept, owner);
+    return kept;
 }
 
 // The dialog's own loop, as a modal dialog runs it, until the question is
@@ -456,12 +481,15 @@ void PreparePrompt(HWND owner)
     SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR timer, DWORD) {
         KillTimer(nullptr, timer);
         const HWND owner = std::exchange(waiting, nullptr);
-        if (owner && IsWindow(owner) && !(Kept().dialog && Kept().owner == owner))
-            try {
-                MakePrompt(owner);
-            } catch (...) {
-                // Made when it is asked for, and failing there.
-            }
+        if (!owner || !IsWindow(owner))
+            return;
+        try {
+            for (int i = 0; i < KeptCount; ++i)
+                if (!Fits(Kept()[i], owner))
+                    MakePrompt(Kept()[i], owner);
+        } catch (...) {
+            // Made when it is asked for, and failing there.
+        }
     });
 }
 
@@ -473,9 +501,10 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
 {
     using namespace win32;
     const HWND owner = OwnerWindow();
-    const HWND dialog = PromptFor(owner);
+    const KeptPrompt &kept = PromptFor(owner);
+    const HWND dialog = kept.dialog;
     Question question{caption, prompt, value, nullptr};
-    Pose(dialog, question);
+    Pose(dialog, kept, question);
 
     // Modal as DialogBox makes it: the owner disabled while it is open,
     // enabled again before the dialog hides, so the owner is activated.
