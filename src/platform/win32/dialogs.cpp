@@ -107,18 +107,18 @@ struct Question {
     INT_PTR answer = 0;         // IDOK or IDCANCEL once answered
 };
 
-// The prompts between questions: made ahead and kept hidden, so a question
-// is only a show; making a top-level window and its four controls each time
-// cost more than all the rest of the step. Two, taken in turn: a question
-// asked again at once opens in another window, as a new dialog, not in the
-// one still on its way off the screen.
+// Prompts made ahead, hidden, so a question is only a show: making a
+// top-level window and its four controls cost more than all the rest of the
+// step. Each shows once and goes when the program is next idle: a window
+// shown again waits for the window manager to have let go of it (under Wine
+// with none, two seconds). Two are kept, so a question asked again at once
+// has one too.
 struct KeptPrompt {
     HWND dialog = nullptr;
     HWND owner = nullptr;
     bool drawn = false; // its buttons drawn here, for high contrast
     double scale = 0;
     bool stale = false; // the look changed while it was kept
-    LRESULT uiState = 0; // its focus cues as a new dialog has them
 };
 
 constexpr int KeptCount = 2;
@@ -129,7 +129,7 @@ KeptPrompt *Kept()
     return kept;
 }
 
-// The kept prompt that shows `dialog`, if any.
+// The kept prompt that is `dialog`, if any.
 KeptPrompt *KeptOf(HWND dialog)
 {
     for (int i = 0; i < KeptCount; ++i)
@@ -138,14 +138,14 @@ KeptPrompt *KeptOf(HWND dialog)
     return nullptr;
 }
 
-// Which of the two the next question takes.
-int &NextKept()
+// Prompts that have shown, to go when the program is idle.
+std::vector<HWND> &Spent()
 {
-    static int next = 0;
-    return next;
+    static std::vector<HWND> spent;
+    return spent;
 }
 
-// A question ends the prompt's own loop; the kept dialog is only hidden.
+// A question ends the prompt's own loop; the dialog goes later.
 void Finish(HWND dialog, Question &question, INT_PTR answer)
 {
     question.answer = answer;
@@ -286,26 +286,13 @@ INT_PTR OnInit(HWND dialog)
     return FALSE;
 }
 
-// The kept prompt set for one question, as a new dialog would start.
-void Pose(HWND dialog, const KeptPrompt &kept, Question &question)
+// A prompt made ahead set for one question.
+void Pose(HWND dialog, Question &question)
 {
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
     SetWindowTextW(dialog, Wide(question.caption));
     SetDlgItemTextW(dialog, PromptId, Wide(question.prompt));
-    const HWND edit = GetDlgItem(dialog, EditId);
-    SetWindowTextW(edit, Wide(question.value));
-    // OK the default again, whichever button the last answer left so.
-    if (!kept.drawn) {
-        SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_SETSTYLE, BS_PUSHBUTTON, FALSE);
-        SendMessageW(GetDlgItem(dialog, IDOK), BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
-        SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
-    }
-    const WORD hidden = LOWORD(kept.uiState) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
-    const WORD shown = ~hidden & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
-    if (hidden)
-        SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, hidden), 0);
-    if (shown)
-        SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, shown), 0);
+    SetWindowTextW(GetDlgItem(dialog, EditId), Wide(question.value));
     LayOut(dialog);
 }
 
@@ -385,6 +372,7 @@ INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         // With its owner, when the owner goes.
         if (KeptPrompt *kept = KeptOf(dialog))
             *kept = {};
+        std::erase(Spent(), dialog);
         if (question)
             question->answer = IDCANCEL;
         return FALSE;
@@ -428,7 +416,7 @@ HWND MakePrompt(KeptPrompt &kept, HWND owner)
         ThrowLastError("CreateDialogIndirectParamW");
     if (kept.dialog)
         DestroyWindow(kept.dialog);
-    kept = {dialog, owner, drawn, ScaleFactor(), false, SendMessageW(dialog, WM_QUERYUISTATE, 0, 0)};
+    kept = {dialog, owner, drawn, ScaleFactor(), false};
     return dialog;
 }
 
@@ -438,15 +426,15 @@ bool Fits(const KeptPrompt &kept, HWND owner)
            kept.drawn == HighContrast() && kept.scale == ScaleFactor();
 }
 
-// The kept prompt whose turn it is, made again unless it still fits: the
-// same owner, look and scale.
-KeptPrompt &PromptFor(HWND owner)
+// A kept prompt that fits, taken out of the kept ones, or one made now.
+HWND PromptFor(HWND owner)
 {
-    KeptPrompt &kept = Kept()[NextKept()];
-    NextKept() = (NextKept() + 1) % KeptCount;
-    if (!Fits(kept, owner))
-        MakePrompt(kept, owner);
-    return kept;
+    for (int i = 0; i < KeptCount; ++i)
+        if (Fits(Kept()[i], owner))
+            return std::exchange(Kept()[i], {}).dialog;
+    KeptPrompt made;
+    MakePrompt(made, owner);
+    return made.dialog;
 }
 
 // The dialog's own loop, as a modal dialog runs it, until the question is
@@ -481,6 +469,8 @@ void PreparePrompt(HWND owner)
     SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR timer, DWORD) {
         KillTimer(nullptr, timer);
         const HWND owner = std::exchange(waiting, nullptr);
+        for (const HWND spent : std::vector<HWND>(Spent()))
+            DestroyWindow(spent);
         if (!owner || !IsWindow(owner))
             return;
         try {
@@ -501,10 +491,9 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
 {
     using namespace win32;
     const HWND owner = OwnerWindow();
-    const KeptPrompt &kept = PromptFor(owner);
-    const HWND dialog = kept.dialog;
+    const HWND dialog = PromptFor(owner);
     Question question{caption, prompt, value, nullptr};
-    Pose(dialog, kept, question);
+    Pose(dialog, question);
 
     // Modal as DialogBox makes it: the owner disabled while it is open,
     // enabled again before the dialog hides, so the owner is activated.
@@ -521,9 +510,10 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     if (IsWindow(dialog)) {
         ShowWindow(dialog, SW_HIDE);
         SetWindowLongPtrW(dialog, DWLP_USER, 0);
-        // Not found by its last caption while it is hidden.
-        SetWindowTextW(dialog, L"");
+        Spent().push_back(dialog);
     }
+    // The next ones made, and this one gone, once the program is idle.
+    PreparePrompt(owner);
 
     if (question.failure)
         std::rethrow_exception(question.failure);
