@@ -438,11 +438,20 @@ HWND PromptFor(HWND owner)
 }
 
 // The dialog's own loop, as a modal dialog runs it, until the question is
-// answered, the dialog goes or the program is told to end.
+// answered, the dialog goes or the program is told to end. As there, the
+// dialog shows once the queue is first empty: one answered before, as a
+// watcher answers, never shows (hiding a shown window waits for the window
+// manager to let it go).
 void RunPrompt(HWND dialog, const Question &question)
 {
     MSG message;
+    bool shown = false;
     while (!question.answer && IsWindow(dialog)) {
+        if (!shown && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            shown = true;
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            continue;
+        }
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == -1)
             ThrowLastError("GetMessageW");
@@ -498,7 +507,6 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     // Modal as DialogBox makes it: the owner disabled while it is open,
     // enabled again before the dialog hides, so the owner is activated.
     const bool disabled = owner && !EnableWindow(owner, FALSE);
-    ShowWindow(dialog, SW_SHOWNORMAL);
     const HWND edit = GetDlgItem(dialog, EditId);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
