@@ -510,7 +510,8 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     const HWND edit = GetDlgItem(dialog, EditId);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    // Seen once the dialog is shown and its loop runs.
+    // Seen once its loop runs: first in the queue, so before the dialog
+    // shows, as with DialogBox.
     PostMessageW(dialog, WM_PROMPTSHOWN, 0, 0);
     RunPrompt(dialog, question);
     if (disabled && IsWindow(owner))
