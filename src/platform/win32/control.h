@@ -286,6 +286,10 @@ void ShowKeyboardCues(HWND window);
 // memo in a window not yet shown waits for this (memo.cpp).
 void MakeWaitingMemos(HWND topLevel);
 
+// The prompt of `owner` made soon, hidden, once its first paint is on the
+// screen, so that a question later only shows it (dialogs.cpp).
+void PreparePrompt(HWND owner);
+
 // Something the message loop waits for beside the messages.
 class Waitable {
 public:

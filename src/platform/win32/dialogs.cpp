@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace win32 {
@@ -103,7 +104,53 @@ struct Question {
     const String &prompt;
     String value;
     std::exception_ptr failure; // what the watcher threw
+    INT_PTR answer = 0;         // IDOK or IDCANCEL once answered
 };
+
+// Prompts made ahead, hidden, so a question is only a show: making a
+// top-level window and its four controls cost more than all the rest of the
+// step. Each shows once and goes when the program is next idle: a window
+// shown again waits for the window manager to have let go of it (under Wine
+// with none, two seconds). Two are kept, so a question asked again at once
+// has one too.
+struct KeptPrompt {
+    HWND dialog = nullptr;
+    HWND owner = nullptr;
+    bool drawn = false; // its buttons drawn here, for high contrast
+    double scale = 0;
+    bool stale = false; // the look changed while it was kept
+};
+
+constexpr int KeptCount = 2;
+
+KeptPrompt *Kept()
+{
+    static KeptPrompt kept[KeptCount];
+    return kept;
+}
+
+// The kept prompt that is `dialog`, if any.
+KeptPrompt *KeptOf(HWND dialog)
+{
+    for (int i = 0; i < KeptCount; ++i)
+        if (Kept()[i].dialog == dialog)
+            return &Kept()[i];
+    return nullptr;
+}
+
+// Prompts that have shown, to go when the program is idle.
+std::vector<HWND> &Spent()
+{
+    static std::vector<HWND> spent;
+    return spent;
+}
+
+// A question ends the prompt's own loop; the dialog goes later.
+void Finish(HWND dialog, Question &question, INT_PTR answer)
+{
+    question.answer = answer;
+    PostMessageW(dialog, WM_NULL, 0, 0);
+}
 
 // The open prompt, read and answered through its own controls.
 class PromptAccess final : public TPromptAccess {
@@ -227,23 +274,26 @@ void LayOut(HWND dialog)
                  work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR OnInit(HWND dialog, Question &question)
+// What a new prompt's controls are before any question: the edit's limit,
+// in high contrast its frame in the system colours, not the theme's. No
+// focus: the dialog is hidden, and focusing it would activate it.
+INT_PTR OnInit(HWND dialog)
+{
+    const HWND edit = GetDlgItem(dialog, EditId);
+    SendMessageW(edit, EM_LIMITTEXT, MaxInputLength, 0);
+    if (HighContrast())
+        SetWindowTheme(edit, L"", L"");
+    return FALSE;
+}
+
+// A prompt made ahead set for one question.
+void Pose(HWND dialog, Question &question)
 {
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
     SetWindowTextW(dialog, Wide(question.caption));
     SetDlgItemTextW(dialog, PromptId, Wide(question.prompt));
-    const HWND edit = GetDlgItem(dialog, EditId);
-    SendMessageW(edit, EM_LIMITTEXT, MaxInputLength, 0);
-    SetWindowTextW(edit, Wide(question.value));
-    // Its frame in the system colours, not the theme's.
-    if (HighContrast())
-        SetWindowTheme(edit, L"", L"");
+    SetWindowTextW(GetDlgItem(dialog, EditId), Wide(question.value));
     LayOut(dialog);
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    // Seen once the dialog is shown and its loop runs.
-    PostMessageW(dialog, WM_PROMPTSHOWN, 0, 0);
-    return FALSE; // the focus is set
 }
 
 INT_PTR OnCommand(HWND dialog, Question &question, WORD id)
@@ -251,7 +301,7 @@ INT_PTR OnCommand(HWND dialog, Question &question, WORD id)
     if (id == IDOK)
         question.value = WindowText(GetDlgItem(dialog, EditId));
     if (id == IDOK || id == IDCANCEL)
-        EndDialog(dialog, id);
+        Finish(dialog, question, id);
     return TRUE;
 }
 
@@ -265,7 +315,7 @@ INT_PTR OnShown(HWND dialog, Question &question)
         watcher(access);
     } catch (...) {
         question.failure = std::current_exception();
-        EndDialog(dialog, IDCANCEL);
+        Finish(dialog, question, IDCANCEL);
     }
     return TRUE;
 }
@@ -309,7 +359,23 @@ INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     auto *question = reinterpret_cast<Question *>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG:
-        return OnInit(dialog, *reinterpret_cast<Question *>(lParam));
+        return OnInit(dialog);
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DPICHANGED:
+        // Made again for the next question, in the new look.
+        if (KeptPrompt *kept = KeptOf(dialog))
+            kept->stale = true;
+        return FALSE;
+    case WM_NCDESTROY:
+        // With its owner, when the owner goes.
+        if (KeptPrompt *kept = KeptOf(dialog))
+            *kept = {};
+        std::erase(Spent(), dialog);
+        if (question)
+            question->answer = IDCANCEL;
+        return FALSE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -329,11 +395,13 @@ INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 } // namespace
 } // namespace win32
 
-// A modal dialog of the window that is active: that window cannot be used
-// while the dialog is open.
-bool InputQuery(const String &caption, const String &prompt, String &value)
+namespace win32 {
+namespace {
+
+// The prompt's frame and controls, of `owner`, hidden; in high contrast its
+// buttons drawn here.
+HWND MakePrompt(KeptPrompt &kept, HWND owner)
 {
-    using namespace win32;
     // The frame of a dialog: a caption with a close box only, no icon.
     DialogTemplate layout(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
                           L"MS Shell Dlg", WORD(std::max(1L, std::lround(8 * ScaleFactor()))));
@@ -343,15 +411,122 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     const bool drawn = HighContrast();
     layout.add(0x0080, IDOK, WS_TABSTOP | (drawn ? BS_OWNERDRAW : BS_DEFPUSHBUTTON), L"OK");
     layout.add(0x0080, IDCANCEL, WS_TABSTOP | (drawn ? BS_OWNERDRAW : BS_PUSHBUTTON), L"Cancel");
+    const HWND dialog = CreateDialogIndirectParamW(Instance(), layout.get(), owner, PromptProcedure, 0);
+    if (!dialog)
+        ThrowLastError("CreateDialogIndirectParamW");
+    if (kept.dialog)
+        DestroyWindow(kept.dialog);
+    kept = {dialog, owner, drawn, ScaleFactor(), false};
+    return dialog;
+}
 
+bool Fits(const KeptPrompt &kept, HWND owner)
+{
+    return kept.dialog && IsWindow(kept.dialog) && !kept.stale && kept.owner == owner &&
+           kept.drawn == HighContrast() && kept.scale == ScaleFactor();
+}
+
+// A kept prompt that fits, taken out of the kept ones, or one made now.
+HWND PromptFor(HWND owner)
+{
+    for (int i = 0; i < KeptCount; ++i)
+        if (Fits(Kept()[i], owner))
+            return std::exchange(Kept()[i], {}).dialog;
+    KeptPrompt made;
+    MakePrompt(made, owner);
+    return made.dialog;
+}
+
+// The dialog's own loop, as a modal dialog runs it, until the question is
+// answered, the dialog goes or the program is told to end. As there, the
+// dialog shows once the queue is first empty: one answered before, as a
+// watcher answers, never shows (hiding a shown window waits for the window
+// manager to let it go).
+void RunPrompt(HWND dialog, const Question &question)
+{
+    MSG message;
+    bool shown = false;
+    while (!question.answer && IsWindow(dialog)) {
+        if (!shown && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            shown = true;
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            continue;
+        }
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == -1)
+            ThrowLastError("GetMessageW");
+        if (!got) {
+            // For the loop outside to see.
+            PostQuitMessage(int(message.wParam));
+            return;
+        }
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+} // namespace
+
+void PreparePrompt(HWND owner)
+{
+    // A timer's turn comes after every paint, and its wait lets the frame
+    // reach the screen first.
+    static HWND waiting = nullptr;
+    waiting = owner;
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        const HWND owner = std::exchange(waiting, nullptr);
+        for (const HWND spent : std::vector<HWND>(Spent()))
+            DestroyWindow(spent);
+        if (!owner || !IsWindow(owner))
+            return;
+        try {
+            for (int i = 0; i < KeptCount; ++i)
+                if (!Fits(Kept()[i], owner))
+                    MakePrompt(Kept()[i], owner);
+        } catch (...) {
+            // Made when it is asked for, and failing there.
+        }
+    });
+}
+
+} // namespace win32
+
+// A modal dialog of the window that is active: that window cannot be used
+// while the dialog is open.
+bool InputQuery(const String &caption, const String &prompt, String &value)
+{
+    using namespace win32;
+    const HWND owner = OwnerWindow();
+    const HWND dialog = PromptFor(owner);
     Question question{caption, prompt, value, nullptr};
-    const INT_PTR answer = DialogBoxIndirectParamW(Instance(), layout.get(), OwnerWindow(), PromptProcedure,
-                                                   reinterpret_cast<LPARAM>(&question));
-    if (answer == -1)
-        ThrowLastError("DialogBoxIndirectParamW");
+    Pose(dialog, question);
+
+    // Modal as DialogBox makes it: the owner disabled while it is open,
+    // enabled again before the dialog hides, so the owner is activated.
+    const bool disabled = owner && !EnableWindow(owner, FALSE);
+    const HWND edit = GetDlgItem(dialog, EditId);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    // Seen once its loop runs: first in the queue, so before the dialog
+    // shows, as with DialogBox.
+    PostMessageW(dialog, WM_PROMPTSHOWN, 0, 0);
+    RunPrompt(dialog, question);
+    if (disabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) {
+        ShowWindow(dialog, SW_HIDE);
+        SetWindowLongPtrW(dialog, DWLP_USER, 0);
+        Spent().push_back(dialog);
+    }
+    // The next ones made, and this one gone, once the program is idle.
+    PreparePrompt(owner);
+
     if (question.failure)
         std::rethrow_exception(question.failure);
-    if (answer != IDOK)
+    if (question.answer != IDOK)
         return false;
     value = question.value;
     return true;

@@ -71,7 +71,8 @@ public:
 
     void showWindow() override
     {
-        if (!m_placed) {
+        const bool first = !m_placed;
+        if (first) {
             m_placed = true;
             MakeWaitingMemos(handle());
             centreOnDesktop();
@@ -81,6 +82,8 @@ public:
         }
         ShowWindow(handle(), SW_SHOW);
         UpdateWindow(handle());
+        if (first)
+            PreparePrompt(handle());
     }
 
     void closeWindow() override { SendMessageW(handle(), WM_CLOSE, 0, 0); }
