@@ -96,8 +96,8 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- the table -------------------------------------------------------------
 table_title "if-lesson in $(chromium --version 2>/dev/null | awk 'NR == 1 {print $1, $2}'), headless"
-row "Size: if-lesson.html, KB (1000 bytes)" "raw" "gzip -9" "" "target gzip <= 150"
-row "  the page, one file" "$(kb "$raw_bytes")" "$(kb "$gzip_bytes")" "" "$(verdict "$(kb "$gzip_bytes")" 150)"
+row "Size: if-lesson.html, KB (1000 bytes)" "raw" "gzip -9" "" "target gzip <= 60"
+row "  the page, one file" "$(kb "$raw_bytes")" "$(kb "$gzip_bytes")" "" "$(verdict "$(kb "$gzip_bytes")" 60)"
 row "  if-lesson-$version-web.zip" "$(kb "$zip_bytes")" ""
 echo
 row "Start-up: navigation to first frame, file://" "if-lesson" "one line" "ratio" "target <= 1.25"
@@ -115,7 +115,7 @@ row "    instantiated, the program starts" "$lesson_instantiated_ms" ""
 row "    the window built and shown, the focus on the tabs" "$lesson_shown_ms" "$bare_shown_ms"
 row "    its first frame drawn (layout, paint)" "$lesson_first_frame_ms" "$bare_first_frame_ms"
 echo
-row "Work per step, in the shown page, us (clock ${clock_us:-?})" "median" "worst" "+layout" "target: under 1000"
+row "Work per step, in the shown page, us (clock ${clock_us:-?})" "median" "worst" "+layout" "target: median < 200, worst < 1000"
 row "  build window + FormCreate" "$(work_us build median_us)" "$(work_us build worst_us)" \
     "$(work_us build+layout median_us)"
 row "  build and show" "$(work_us build+show median_us)" "$(work_us build+show worst_us)" \
@@ -129,7 +129,7 @@ for step in 0 1 2 10 20 70 highlight; do
     esac
     m="$(work_us "$name" median_us)"
     w="$(work_us "$name" worst_us)"
-    row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 1000) / $(verdict "$w" 1000)"
+    row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 200) / $(verdict "$w" 1000)"
     if [ "$step" = 1 ]; then
         row "    until the prompt is shown" "$(work_us step1-shown median_us)" "$(work_us step1-shown worst_us)"
         row "    from its OK to the step's end" "$(work_us step1-after-ok median_us)" \
