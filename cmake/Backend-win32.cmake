@@ -16,6 +16,7 @@ target_sources(platform PRIVATE
     src/platform/win32/paint.h src/platform/win32/paint.cpp
     src/platform/win32/panel.cpp
     src/platform/win32/timer.cpp
+    src/platform/win32/window.h src/platform/win32/window.cpp
 )
 target_compile_definitions(platform PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
     # Windows 10's names; what newer systems add is looked up at run time.
