@@ -17,30 +17,6 @@
 
 namespace win32 {
 
-// A memory DC to paint into before the screen is touched, so nothing
-// flickers. Its bitmap is kept from one paint to the next and grows to the
-// largest asked for: making one for each paint costs more than most paints.
-// A paint inside another gets a bitmap of its own. The DC's settings are
-// restored when it is let go; its pixels are whatever was there before.
-class PaintBuffer {
-public:
-    PaintBuffer(HDC screen, int width, int height);
-    ~PaintBuffer();
-    PaintBuffer(const PaintBuffer &) = delete;
-    PaintBuffer &operator=(const PaintBuffer &) = delete;
-
-    // Null when no buffer could be made: paint straight onto the screen.
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc = nullptr;
-    int m_saved = 0;
-    bool m_shared = false;
-    UniqueDc m_ownDc;
-    UniqueBitmap m_ownBitmap;
-    HGDIOBJ m_before = nullptr;
-};
-
 class DrawnControl;
 
 // Whether the desktop draws with visual styles: then controls that take

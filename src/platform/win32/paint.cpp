@@ -198,4 +198,65 @@ void KeyedGlyph::draw(HDC dc, int x, int y) const
     SetTextColor(dc, text);
 }
 
+namespace {
+
+// The bitmap before the DC, so the DC goes first and lets go of it.
+struct SharedBuffer {
+    UniqueBitmap bitmap;
+    UniqueDc dc;
+    int width = 0;
+    int height = 0;
+    bool busy = false;
+};
+
+SharedBuffer &Shared()
+{
+    static SharedBuffer buffer;
+    return buffer;
+}
+
+} // namespace
+
+PaintBuffer::PaintBuffer(HDC screen, int width, int height)
+{
+    SharedBuffer &shared = Shared();
+    if (!shared.busy) {
+        if (!shared.dc || width > shared.width || height > shared.height) {
+            const int w = std::max(width, shared.width), h = std::max(height, shared.height);
+            UniqueDc dc(CreateCompatibleDC(screen));
+            UniqueBitmap bitmap(dc ? CreateCompatibleBitmap(screen, w, h) : nullptr);
+            if (!bitmap)
+                return;
+            SelectObject(dc.get(), bitmap.get());
+            // The DC goes first: the bitmap is selected into it.
+            shared.dc = std::move(dc);
+            shared.bitmap = std::move(bitmap);
+            shared.width = w;
+            shared.height = h;
+        }
+        shared.busy = true;
+        m_shared = true;
+        m_dc = shared.dc.get();
+    } else {
+        m_ownDc.reset(CreateCompatibleDC(screen));
+        m_ownBitmap.reset(m_ownDc ? CreateCompatibleBitmap(screen, width, height) : nullptr);
+        if (!m_ownBitmap)
+            return;
+        m_before = SelectObject(m_ownDc.get(), m_ownBitmap.get());
+        m_dc = m_ownDc.get();
+    }
+    m_saved = SaveDC(m_dc);
+}
+
+PaintBuffer::~PaintBuffer()
+{
+    if (!m_dc)
+        return;
+    RestoreDC(m_dc, m_saved);
+    if (m_shared)
+        Shared().busy = false;
+    else
+        SelectObject(m_dc, m_before);
+}
+
 } // namespace win32
