@@ -1,14 +1,14 @@
 # The layer's Win32 half: plain Win32 and the common controls, nothing else.
 target_sources(platform PRIVATE
     src/platform/win32/accessible.h src/platform/win32/accessible.cpp
-    src/platform/win32/application.cpp
+    src/platform/win32/application.h src/platform/win32/application.cpp
     src/platform/win32/arguments.h src/platform/win32/arguments.cpp
     src/platform/win32/bitbtn.cpp
     src/platform/win32/color.cpp
     src/platform/win32/control.h src/platform/win32/control.cpp
     src/platform/win32/dialogs.cpp
     src/platform/win32/font.cpp
-    src/platform/win32/form.cpp
+    src/platform/win32/form.h src/platform/win32/form.cpp
     src/platform/win32/handles.h
     src/platform/win32/label.cpp
     src/platform/win32/memo.cpp

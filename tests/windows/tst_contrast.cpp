@@ -35,6 +35,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 #include "pixels.h"
 
 #include "version.h"

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/win32/accessible.h"
+#include "platform/win32/application.h"
 #include "platform/win32/arguments.h"
 #include "platform/win32/control.h"
 #include "version.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace win32 {
@@ -95,6 +97,12 @@ void Say(const std::string &text, bool error)
     ExitProcess(3);
 }
 
+bool IsDialogWindow(HWND window)
+{
+    wchar_t name[16] = {};
+    return GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770";
+}
+
 } // namespace
 
 void AddWaitable(Waitable *waitable)
@@ -145,6 +153,20 @@ Pumped PumpOne(DWORD timeoutMs)
     if (woken == WAIT_TIMEOUT)
         return Pumped::TimedOut;
     throw std::runtime_error(ErrorText("MsgWaitForMultipleObjectsEx", GetLastError()));
+}
+
+bool PreTranslate(MSG &message)
+{
+    if (!message.hwnd)
+        return false;
+    // The prompt's keys (Tab, Enter, Esc) while another loop than its own
+    // runs, as a test's watcher may run one.
+    if (const HWND root = GetAncestor(message.hwnd, GA_ROOT); root && IsDialogWindow(root))
+        return IsDialogMessageW(root, &message);
+    if (message.message != WM_KEYDOWN)
+        return false;
+    Window *window = Window::fromHandle(message.hwnd);
+    return window && window->dialogKey(message);
 }
 
 } // namespace win32

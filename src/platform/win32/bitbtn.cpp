@@ -1,6 +1,7 @@
 #include "platform/bitbtn.h"
 
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 #include "platform/win32/paint.h"
 
 #include <uxtheme.h>

@@ -1,4 +1,5 @@
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 
 #include "platform/dialogs.h"
 #include "platform/win32/accessible.h"
@@ -16,16 +17,6 @@
 #include <unordered_map>
 
 namespace win32 {
-
-namespace {
-
-bool IsDialogWindow(HWND window)
-{
-    wchar_t name[16] = {};
-    return GetClassNameW(window, name, 16) && std::wstring_view(name) == L"#32770";
-}
-
-} // namespace
 
 bool VisualStyles()
 {
@@ -343,28 +334,6 @@ LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 bool ControlWindow::dialogKey(const MSG &message)
 {
     return FormTabKey(GetAncestor(handle(), GA_ROOT), message);
-}
-
-// ------------------------------------------------------------- keyboard
-
-bool PreTranslate(MSG &message)
-{
-    if (!message.hwnd)
-        return false;
-    // The prompt's keys (Tab, Enter, Esc) while another loop than its own
-    // runs, as a test's watcher may run one.
-    if (const HWND root = GetAncestor(message.hwnd, GA_ROOT); root && IsDialogWindow(root))
-        return IsDialogMessageW(root, &message);
-    if (message.message != WM_KEYDOWN)
-        return false;
-    Window *window = Window::fromHandle(message.hwnd);
-    return window && window->dialogKey(message);
-}
-
-void ShowKeyboardCues(HWND window)
-{
-    const HWND root = GetAncestor(window, GA_ROOT);
-    SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 } // namespace win32

@@ -149,45 +149,4 @@ private:
     RECT m_painted{}; // the ink area the last invalidation covered
 };
 
-// The message loop hands each message here first; true when it was used
-// (the keyboard of the layer's windows and of dialogs).
-bool PreTranslate(MSG &message);
-
-// The focus inside a top-level window, kept while another window is active
-// (form.cpp).
-HWND FocusedIn(HWND topLevel);
-void FocusInside(HWND topLevel, HWND target);
-// The window a dialog or message box belongs to: the active one, else the
-// layer's first window that is shown (form.cpp).
-HWND OwnerWindow();
-// Tab and Shift+Tab in a form: the next control of its tab order.
-bool FormTabKey(HWND topLevel, const MSG &message);
-// Shows the keyboard cues (focus rectangles) of a window, as the keyboard is used.
-void ShowKeyboardCues(HWND window);
-
-// The EDITs of the memos in `topLevel` made, before it is first shown; a
-// memo in a window not yet shown waits for this (memo.cpp).
-void MakeWaitingMemos(HWND topLevel);
-
-// The prompt of `owner` made soon, hidden, once its first paint is on the
-// screen, so that a question later only shows it (dialogs.cpp).
-void PreparePrompt(HWND owner);
-
-// Something the message loop waits for beside the messages.
-class Waitable {
-public:
-    virtual HANDLE waitHandle() const = 0;
-    virtual void signalled() = 0;
-
-protected:
-    ~Waitable() = default;
-};
-void AddWaitable(Waitable *waitable);
-void RemoveWaitable(Waitable *waitable);
-
-enum class Pumped { Handled, TimedOut, Quit };
-// Waits up to `timeoutMs` (INFINITE: for ever) for a message or a waitable,
-// and handles one. On WM_QUIT the exit code is kept for run().
-Pumped PumpOne(DWORD timeoutMs);
-
 } // namespace win32

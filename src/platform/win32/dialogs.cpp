@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 #include "platform/win32/paint.h"
 #include "version.h"
 

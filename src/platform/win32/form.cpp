@@ -2,6 +2,7 @@
 
 #include "platform/win32/accessible.h"
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 #include "platform/win32/paint.h"
 
 #include <algorithm>
@@ -312,6 +313,12 @@ bool FormTabKey(HWND topLevel, const MSG &message)
 {
     Form *form = FindForm(topLevel);
     return form && form->tabKey(message);
+}
+
+void ShowKeyboardCues(HWND window)
+{
+    const HWND root = GetAncestor(window, GA_ROOT);
+    SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 } // namespace win32

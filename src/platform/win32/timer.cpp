@@ -1,6 +1,7 @@
 #include "platform/timer.h"
 
 #include "platform/native.h"
+#include "platform/win32/application.h"
 #include "platform/win32/control.h"
 
 #include <algorithm>
