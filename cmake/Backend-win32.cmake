@@ -10,6 +10,7 @@ target_sources(platform PRIVATE
     src/platform/win32/font.cpp
     src/platform/win32/form.h src/platform/win32/form.cpp
     src/platform/win32/handles.h
+    src/platform/win32/hostobject.h src/platform/win32/hostobject.cpp
     src/platform/win32/label.cpp
     src/platform/win32/memo.cpp
     src/platform/win32/pagecontrol.cpp

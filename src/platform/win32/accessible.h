@@ -11,22 +11,23 @@
 
 #include <windows.h>
 
-#include <vector>
-
 namespace win32 {
 
-// A drawn control, a part of its host's window: the control, its number
-// among the host's parts and where it stands on the screen.
-struct AccessiblePart {
-    const TControl *control;
-    long id;
-    RECT screen;
-};
+template <class Function>
+Function Find(HMODULE module, const char *name)
+{
+    return module ? reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
+}
 
-// The host's answer to WM_GETOBJECT for its client area: the system's own
-// object for the window, with the parts among its children, each read as its
-// control says. 0 when it cannot be made; the system's answer then stands.
-LRESULT AnswerClientObject(HWND host, std::vector<AccessiblePart> parts, WPARAM wParam);
+// What the system's reading of a window cannot know of its control.
+struct Facts {
+    String name; // empty: the window's own text
+    String description;
+    long role = 0; // 0: the system's
+    long state = 0;
+    bool hasState = false;
+};
+Facts FactsOf(const TControl &control);
 
 // Annotates `window` with `control`'s name, role, state and description.
 void Describe(HWND window, const TControl &control);

@@ -1,5 +1,6 @@
 #include "platform/win32/control.h"
 #include "platform/win32/form.h"
+#include "platform/win32/hostobject.h"
 
 #include "platform/dialogs.h"
 #include "platform/win32/accessible.h"
