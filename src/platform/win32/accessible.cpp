@@ -1,8 +1,5 @@
 #include "platform/win32/accessible.h"
 
-#include "platform/label.h"
-#include "platform/pagecontrol.h"
-#include "platform/panel.h"
 #include "platform/win32/control.h"
 #include "platform/win32/handles.h"
 
@@ -80,8 +77,9 @@ private:
     bool m_active = false;
 };
 
-// What the system's own reading cannot know of a control's kind.
-long RoleOf(const TControl &control)
+// What the system's own reading cannot know of a control's kind: what the
+// control asks for, else what its kind is read as.
+long RoleOf(const TControl &control, long kindRole)
 {
     switch (control.accessibleRole()) {
     case TAccessibleRole::Group:
@@ -97,19 +95,10 @@ long RoleOf(const TControl &control)
     case TAccessibleRole::Default:
         break;
     }
-    if (dynamic_cast<const TLabel *>(&control))
-        return ROLE_SYSTEM_STATICTEXT;
-    if (dynamic_cast<const TTabSheet *>(&control))
-        return ROLE_SYSTEM_PROPERTYPAGE;
-    if (const auto *panel = dynamic_cast<const TPanel *>(&control); panel && !panel->caption().empty())
-        // Named by a label, the caption is the value of a read-only field.
-        return control.label() ? ROLE_SYSTEM_TEXT : ROLE_SYSTEM_STATICTEXT;
-    return 0;
+    return kindRole;
 }
 
-} // namespace
-
-Facts FactsOf(const TControl &control)
+Facts FactsOf(const TControl &control, long kindRole)
 {
     Facts facts;
     // A control named by a label takes the label's words; a caption names
@@ -119,7 +108,7 @@ Facts FactsOf(const TControl &control)
     else
         facts.name = control.accessibleName();
     facts.description = control.description();
-    facts.role = RoleOf(control);
+    facts.role = RoleOf(control, kindRole);
     if (control.accessibleRole() == TAccessibleRole::ListItem) {
         facts.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_READONLY;
         if (control.selected())
@@ -131,12 +120,24 @@ Facts FactsOf(const TControl &control)
     return facts;
 }
 
+} // namespace
+
+Facts FactsOf(const ControlWindow &window)
+{
+    return FactsOf(window.control(), window.accessibleRole());
+}
+
+Facts FactsOf(const DrawnControl &part)
+{
+    return FactsOf(part.control(), part.accessibleRole());
+}
+
 namespace {
 
 BOOL CALLBACK DescribeChild(HWND window, LPARAM)
 {
-    if (const auto *control = dynamic_cast<ControlWindow *>(Window::fromHandle(window)))
-        Describe(window, control->control());
+    if (const ControlWindow *control = WindowOf(window))
+        Describe(*control);
     return TRUE;
 }
 
@@ -153,9 +154,10 @@ BOOL CALLBACK DescribeTopLevel(HWND window, LPARAM)
 
 } // namespace
 
-void Describe(HWND window, const TControl &control)
+void Describe(const ControlWindow &control)
 {
     Annotations &annotations = Annotations::get();
+    const HWND window = control.handle();
     if (!annotations.active() || !window)
         return;
     const Facts facts = FactsOf(control);

@@ -27,10 +27,13 @@ struct Facts {
     long state = 0;
     bool hasState = false;
 };
-Facts FactsOf(const TControl &control);
+class ControlWindow;
+class DrawnControl;
+Facts FactsOf(const ControlWindow &window);
+Facts FactsOf(const DrawnControl &part);
 
-// Annotates `window` with `control`'s name, role, state and description.
-void Describe(HWND window, const TControl &control);
+// Annotates the window with its control's name, role, state and description.
+void Describe(const ControlWindow &window);
 // A screen reader has asked a window of the layer for its accessible object.
 void AccessibleObjectAsked();
 // Has a listening screen reader say `text` now (a UI Automation

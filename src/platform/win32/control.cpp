@@ -31,6 +31,11 @@ ControlWindow *WindowOf(const TControl *control)
     return control && control->native() ? dynamic_cast<ControlWindow *>(control->native()) : nullptr;
 }
 
+ControlWindow *WindowOf(HWND window)
+{
+    return dynamic_cast<ControlWindow *>(Window::fromHandle(window));
+}
+
 Window *ControlWindow::parentWindow() const
 {
     return WindowOf(m_control.parent());
@@ -116,7 +121,7 @@ void ControlWindow::focusHere()
 
 void ControlWindow::describe()
 {
-    Describe(handle(), m_control);
+    Describe(*this);
 }
 
 void ControlWindow::notifyAccessible(DWORD event) const

@@ -43,6 +43,10 @@ public:
     const std::vector<DrawnControl *> &parts() const { return m_parts; }
     void invalidate(const RECT &area) const;
 
+    // The role a screen reader reads this kind of control as, where its
+    // control asks for none (ROLE_SYSTEM_*); 0: as the system reads it.
+    virtual long accessibleRole() const { return 0; }
+
 protected:
     // Puts the window at `bounds` of its parent.
     void place(const TRect &bounds);
@@ -112,6 +116,8 @@ public:
 
 // The window of `control`'s native half, if it has one.
 ControlWindow *WindowOf(const TControl *control);
+// The control window of a handle, if it is one of the layer's.
+ControlWindow *WindowOf(HWND window);
 
 // A control with no window of its own, drawn on its host's surface: the
 // host is its parent's window. It has no input and takes no focus; a window
@@ -135,6 +141,9 @@ public:
     virtual RECT inkArea() const { return area(); }
     // Paints itself into `dc`, in the host's coordinates.
     virtual void paint(HDC dc) = 0;
+    // The role a screen reader reads this kind of control as, where its
+    // control asks for none (ROLE_SYSTEM_*); 0: as the system reads it.
+    virtual long accessibleRole() const { return 0; }
 
 protected:
     // Has the host repaint where this control is, and where it was.

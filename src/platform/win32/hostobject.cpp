@@ -102,8 +102,8 @@ public:
         if (const TControl *control = partControl(child))
             return text(control->text(), name);
         if (isSelf(child)) {
-            if (const TControl *control = self(); control && !FactsOf(*control).name.empty())
-                return text(FactsOf(*control).name, name);
+            if (const TControl *control = self(); control && !factsOf(child).name.empty())
+                return text(factsOf(child).name, name);
         }
         return m_standard->get_accName(child, name);
     }
@@ -113,7 +113,7 @@ public:
         if (part(child))
             return *value = nullptr, S_FALSE;
         if (const TControl *control = isSelf(child) ? self() : nullptr;
-            control && FactsOf(*control).role == ROLE_SYSTEM_TEXT)
+            control && factsOf(child).role == ROLE_SYSTEM_TEXT)
             return text(control->text(), value);
         return m_standard->get_accValue(child, value);
     }
@@ -130,7 +130,7 @@ public:
     {
         const TControl *control = part(child) ? partControl(child) : isSelf(child) ? self() : nullptr;
         if (control) {
-            if (const long own = FactsOf(*control).role) {
+            if (const long own = factsOf(child).role) {
                 role->vt = VT_I4;
                 role->lVal = own;
                 return S_OK;
@@ -146,7 +146,7 @@ public:
             const TControl *control = partControl(child);
             if (!control)
                 return RPC_E_DISCONNECTED;
-            const Facts facts = FactsOf(*control);
+            const Facts facts = factsOf(child);
             long value = facts.state;
             if (!facts.hasState) {
                 value = STATE_SYSTEM_READONLY;
@@ -280,17 +280,23 @@ private:
     }
     const AccessiblePart *part(const VARIANT &child) const { return child.vt == VT_I4 ? part(child.lVal) : nullptr; }
 
-    // The part's control while the host still has it.
-    const TControl *partControl(long id) const
+    const ControlWindow *host() const { return WindowOf(m_host); }
+    // The part while the host still has it.
+    const DrawnControl *drawnPart(long id) const
     {
         const AccessiblePart *found = part(id);
-        const auto *host = dynamic_cast<ControlWindow *>(Window::fromHandle(m_host));
-        if (!found || !host)
+        const ControlWindow *window = host();
+        if (!found || !window)
             return nullptr;
-        for (const DrawnControl *drawn : host->parts())
+        for (const DrawnControl *drawn : window->parts())
             if (drawn->partId() == id)
-                return &drawn->control();
+                return drawn;
         return nullptr;
+    }
+    const TControl *partControl(long id) const
+    {
+        const DrawnControl *drawn = drawnPart(id);
+        return drawn ? &drawn->control() : nullptr;
     }
     const TControl *partControl(const VARIANT &child) const
     {
@@ -298,8 +304,16 @@ private:
     }
     const TControl *self() const
     {
-        const auto *host = dynamic_cast<ControlWindow *>(Window::fromHandle(m_host));
-        return host ? &host->control() : nullptr;
+        const ControlWindow *window = host();
+        return window ? &window->control() : nullptr;
+    }
+    // What the annotations say of a part, or of the host itself.
+    Facts factsOf(const VARIANT &child) const
+    {
+        if (const DrawnControl *drawn = child.vt == VT_I4 ? drawnPart(child.lVal) : nullptr)
+            return FactsOf(*drawn);
+        const ControlWindow *window = isSelf(child) ? host() : nullptr;
+        return window ? FactsOf(*window) : Facts{};
     }
 
     static HRESULT text(const String &value, BSTR *out)

@@ -3,6 +3,8 @@
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
 
+#include <oleacc.h>
+
 #include <optional>
 
 namespace win32 {
@@ -47,6 +49,8 @@ public:
         notifyAccessible(m_label.selected() ? EVENT_OBJECT_SELECTION : EVENT_OBJECT_SELECTIONREMOVE);
         notifyAccessible(EVENT_OBJECT_STATECHANGE);
     }
+
+    long accessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
 
     // A round or slanted last letter reaches past the label; an embossed
     // caption's highlight copy lies a pixel right and below.

@@ -4,6 +4,7 @@
 #include "platform/win32/paint.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <uxtheme.h>
 
 #include <cmath>
@@ -314,6 +315,8 @@ public:
                WS_EX_CONTROLPARENT, parentHandle(), page.caption());
         describe();
     }
+
+    long accessibleRole() const override { return ROLE_SYSTEM_PROPERTYPAGE; }
 
     void paintBackground(HDC dc, const RECT &area) override
     {

@@ -3,6 +3,8 @@
 #include "platform/win32/control.h"
 #include "platform/win32/paint.h"
 
+#include <oleacc.h>
+
 namespace win32 {
 namespace {
 
@@ -15,6 +17,14 @@ public:
         create(PanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
                parentHandle(), panel.caption());
         describe();
+    }
+
+    // Named by a label, the caption is the value of a read-only field.
+    long accessibleRole() const override
+    {
+        if (m_panel.caption().empty())
+            return 0;
+        return m_panel.label() ? ROLE_SYSTEM_TEXT : ROLE_SYSTEM_STATICTEXT;
     }
 
 protected:
