@@ -5,7 +5,7 @@
 #include "platform/win32/accessible.h"
 #include "platform/win32/application.h"
 #include "platform/win32/arguments.h"
-#include "platform/win32/control.h"
+#include "platform/win32/window.h"
 #include "version.h"
 
 #include <commctrl.h>

@@ -1,21 +1,14 @@
 #include "platform/win32/control.h"
+
+#include "platform/win32/accessible.h"
 #include "platform/win32/form.h"
 #include "platform/win32/hostobject.h"
-
-#include "platform/dialogs.h"
-#include "platform/win32/accessible.h"
 #include "platform/win32/paint.h"
 
-#include <commctrl.h>
 #include <uxtheme.h>
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
-#include <set>
 #include <stdexcept>
-#include <string_view>
-#include <unordered_map>
 
 namespace win32 {
 
@@ -36,7 +29,7 @@ ControlWindow *WindowOf(HWND window)
     return dynamic_cast<ControlWindow *>(Window::fromHandle(window));
 }
 
-Window *ControlWindow::parentWindow() const
+ControlWindow *ControlWindow::parentWindow() const
 {
     return WindowOf(m_control.parent());
 }
@@ -150,9 +143,10 @@ void ControlWindow::paintBackground(HDC dc, const RECT &area)
 // The parent paints in its own coordinates, onto this window's DC.
 void ControlWindow::paintParentBackground(HDC dc, const RECT &area)
 {
-    Window *parent = parentWindow();
+    ControlWindow *parent = parentWindow();
     if (!parent) {
-        Window::paintBackground(dc, area);
+        SetDCBrushColor(dc, ColorRef(clBtnFace));
+        FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         return;
     }
     POINT origin{0, 0};
@@ -256,6 +250,7 @@ void ControlWindow::invalidate(const RECT &area) const
 // leaves out what annotations add (under Wine they add nothing).
 LRESULT ControlWindow::onGetObject(WPARAM wParam, LPARAM lParam)
 {
+    AccessibleObjectAsked();
     if (LONG(lParam) == LONG(OBJID_CLIENT)) {
         std::vector<AccessiblePart> parts;
         for (const DrawnControl *part : m_parts) {

@@ -1,10 +1,8 @@
 #pragma once
 
-// The base of every window of the layer's Win32 half: the window classes,
-// the one window procedure that hands each message to its window's object,
-// notifications handed back to the child that sent them, the painting
-// without flicker, and what each control's window does the same way with
-// the control's settings.
+// The base of every control of the layer's Win32 half: a control's window,
+// what each kind does the same way with the control's settings, the
+// painting without flicker, and the controls drawn on a host's surface.
 
 #include "platform/control.h"
 #include "platform/native.h"
@@ -12,7 +10,6 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 namespace win32 {
@@ -31,10 +28,12 @@ public:
 
     TControl &control() const { return m_control; }
     // The window of the control's parent, if it has one.
-    Window *parentWindow() const;
+    ControlWindow *parentWindow() const;
     HWND parentHandle() const;
 
-    void paintBackground(HDC dc, const RECT &area) override;
+    // What shows through a child that takes its parent's background: this
+    // window's background over `area`, in this window's coordinates.
+    virtual void paintBackground(HDC dc, const RECT &area);
     bool dialogKey(const MSG &message) override;
 
     // The drawn controls this window hosts, in the order they paint.

@@ -1,6 +1,6 @@
 #include "platform/font.h"
 
-#include "platform/win32/control.h"
+#include "platform/win32/window.h"
 #include "platform/win32/paint.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "platform/native.h"
 #include "platform/win32/application.h"
-#include "platform/win32/control.h"
+#include "platform/win32/window.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,6 @@
 #include "platform/win32/window.h"
 
 #include "platform/dialogs.h"
-#include "platform/win32/accessible.h"
-#include "platform/win32/paint.h"
-
-#include <commctrl.h>
 
 #include <cmath>
 #include <exception>
@@ -247,8 +243,6 @@ LRESULT Window::receive(UINT message, WPARAM wParam, LPARAM lParam)
             if (child->reflected(message, wParam, lParam, result))
                 return result;
         }
-        if (message == WM_GETOBJECT)
-            AccessibleObjectAsked();
         if (message == WM_NCDESTROY) {
             const HWND window = m_raw;
             const WNDPROC own = m_system ? m_systemProc : nullptr;
@@ -278,12 +272,6 @@ LRESULT Window::defaultHandling(UINT message, WPARAM wParam, LPARAM lParam)
 bool Window::reflected(UINT, WPARAM, LPARAM, LRESULT &)
 {
     return false;
-}
-
-void Window::paintBackground(HDC dc, const RECT &area)
-{
-    SetDCBrushColor(dc, ColorRef(clBtnFace));
-    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 bool Window::dialogKey(const MSG &)

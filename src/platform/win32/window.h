@@ -68,9 +68,6 @@ public:
     // The object of one of the layer's windows; null for any other.
     static Window *fromHandle(HWND window);
 
-    // What shows through a child that takes its parent's background: this
-    // window's background over `area`, in this window's coordinates.
-    virtual void paintBackground(HDC dc, const RECT &area);
     // A key the message loop offers before the focused window gets it, as a
     // dialog's keys are; true when it was used.
     virtual bool dialogKey(const MSG &message);
