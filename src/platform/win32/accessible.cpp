@@ -169,6 +169,11 @@ void Describe(const ControlWindow &control)
         annotations.setNumber(window, PROPID_ACC_STATE, facts.state);
 }
 
+void ControlWindow::describe()
+{
+    Describe(*this);
+}
+
 void AccessibleObjectAsked()
 {
     Annotations &annotations = Annotations::get();

@@ -1,8 +1,6 @@
 #include "platform/win32/control.h"
 
-#include "platform/win32/accessible.h"
 #include "platform/win32/form.h"
-#include "platform/win32/hostobject.h"
 #include "platform/win32/paint.h"
 
 #include <uxtheme.h>
@@ -110,11 +108,6 @@ bool ControlWindow::holdsFocus() const
 void ControlWindow::focusHere()
 {
     FocusInside(GetAncestor(handle(), GA_ROOT), handle());
-}
-
-void ControlWindow::describe()
-{
-    Describe(*this);
 }
 
 void ControlWindow::notifyAccessible(DWORD event) const
@@ -243,25 +236,6 @@ void ControlWindow::invalidate(const RECT &area) const
 {
     if (!IsRectEmpty(&area))
         InvalidateRect(handle(), &area, FALSE);
-}
-
-// Each window answers for its client area itself: for its drawn controls,
-// and with what its control says of itself, where the system's reading
-// leaves out what annotations add (under Wine they add nothing).
-LRESULT ControlWindow::onGetObject(WPARAM wParam, LPARAM lParam)
-{
-    AccessibleObjectAsked();
-    if (LONG(lParam) == LONG(OBJID_CLIENT)) {
-        std::vector<AccessiblePart> parts;
-        for (const DrawnControl *part : m_parts) {
-            RECT r = part->area();
-            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT *>(&r), 2);
-            parts.push_back({&part->control(), part->partId(), r});
-        }
-        if (const LRESULT answer = AnswerClientObject(handle(), std::move(parts), wParam))
-            return answer;
-    }
-    return defaultHandling(WM_GETOBJECT, wParam, lParam);
 }
 
 // ----------------------------------------------------------- DrawnControl

@@ -56,7 +56,8 @@ protected:
     void redraw() const;
     bool holdsFocus() const;
     void focusHere();
-    // Accessible name, role, state and description of the window.
+    // Accessible name, role, state and description of the window
+    // (accessible.cpp).
     void describe();
     void notifyAccessible(DWORD event) const;
 
@@ -76,6 +77,7 @@ protected:
 
 private:
     void paintParts(HDC dc, const RECT &dirty);
+    // The window's accessible object, with its drawn controls (hostobject.cpp).
     LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
 
     TControl &m_control;

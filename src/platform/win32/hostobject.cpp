@@ -380,4 +380,23 @@ LRESULT AnswerClientObject(HWND host, std::vector<AccessiblePart> parts, WPARAM 
     return answer > 0 ? answer : 0;
 }
 
+// Each window answers for its client area itself: for its drawn controls,
+// and with what its control says of itself, where the system's reading
+// leaves out what annotations add (under Wine they add nothing).
+LRESULT ControlWindow::onGetObject(WPARAM wParam, LPARAM lParam)
+{
+    AccessibleObjectAsked();
+    if (LONG(lParam) == LONG(OBJID_CLIENT)) {
+        std::vector<AccessiblePart> parts;
+        for (const DrawnControl *part : m_parts) {
+            RECT r = part->area();
+            MapWindowPoints(handle(), nullptr, reinterpret_cast<POINT *>(&r), 2);
+            parts.push_back({&part->control(), part->partId(), r});
+        }
+        if (const LRESULT answer = AnswerClientObject(handle(), std::move(parts), wParam))
+            return answer;
+    }
+    return defaultHandling(WM_GETOBJECT, wParam, lParam);
+}
+
 } // namespace win32
