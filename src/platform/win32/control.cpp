@@ -1,6 +1,5 @@
 #include "platform/win32/control.h"
 
-#include "platform/win32/form.h"
 #include "platform/win32/paint.h"
 
 #include <uxtheme.h>
@@ -99,15 +98,29 @@ void ControlWindow::redraw() const
     InvalidateRect(handle(), nullptr, FALSE);
 }
 
+namespace {
+
+// The layer's window at the top of `window`'s tree; null when it is another's.
+ControlWindow *TopLevelOf(HWND window)
+{
+    return WindowOf(GetAncestor(window, GA_ROOT));
+}
+
+} // namespace
+
 bool ControlWindow::holdsFocus() const
 {
-    const HWND focus = FocusedIn(GetAncestor(handle(), GA_ROOT));
+    const ControlWindow *top = TopLevelOf(handle());
+    const HWND focus = top ? top->keptFocus() : GetFocus();
     return focus && (focus == handle() || IsChild(handle(), focus));
 }
 
 void ControlWindow::focusHere()
 {
-    FocusInside(GetAncestor(handle(), GA_ROOT), handle());
+    if (ControlWindow *top = TopLevelOf(handle()))
+        top->keepFocus(handle());
+    else
+        SetFocus(handle());
 }
 
 void ControlWindow::notifyAccessible(DWORD event) const
@@ -308,7 +321,8 @@ LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool ControlWindow::dialogKey(const MSG &message)
 {
-    return FormTabKey(GetAncestor(handle(), GA_ROOT), message);
+    ControlWindow *top = TopLevelOf(handle());
+    return top && top->tabKey(message);
 }
 
 } // namespace win32

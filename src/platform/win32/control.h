@@ -46,6 +46,13 @@ public:
     // control asks for none (ROLE_SYSTEM_*); 0: as the system reads it.
     virtual long accessibleRole() const { return 0; }
 
+    // What a top-level window does for the windows inside it: the focus it
+    // keeps while another window is active, and Tab and Shift+Tab through
+    // its controls. A form does; elsewhere the system's focus stands.
+    virtual HWND keptFocus() const { return GetFocus(); }
+    virtual void keepFocus(HWND target) { SetFocus(target); }
+    virtual bool tabKey(const MSG &) { return false; }
+
 protected:
     // Puts the window at `bounds` of its parent.
     void place(const TRect &bounds);

@@ -21,12 +21,6 @@ std::map<HWND, Form *> &Forms()
     return forms;
 }
 
-Form *FindForm(HWND topLevel)
-{
-    const auto it = Forms().find(topLevel);
-    return it == Forms().end() ? nullptr : it->second;
-}
-
 // The lesson's window: a caption with a close box only, a fixed client
 // size, no icon in the caption while the program's icon shows in the taskbar
 // and in Alt+Tab. The caption draws whatever icon WM_SETICON gives the
@@ -68,7 +62,7 @@ public:
 
     void tabOrderChanged(const std::vector<TControl *> &order) override { m_tabOrder = order; }
 
-    void focusWindow() override { focus(handle()); }
+    void focusWindow() override { keepFocus(handle()); }
 
     void showWindow() override
     {
@@ -103,7 +97,7 @@ public:
 
     // The window with the focus in this window; while another window is
     // active, the one that had it, which gets it back on activation.
-    HWND focused() const
+    HWND keptFocus() const override
     {
         const HWND focus = GetFocus();
         if (focus && (focus == handle() || IsChild(handle(), focus)))
@@ -111,7 +105,7 @@ public:
         return GetActiveWindow() == handle() ? nullptr : m_focus;
     }
 
-    void focus(HWND target)
+    void keepFocus(HWND target) override
     {
         m_focus = target;
         // Focusing a window of an inactive top-level would activate it, over
@@ -120,7 +114,7 @@ public:
             SetFocus(target);
     }
 
-    bool tabKey(const MSG &message)
+    bool tabKey(const MSG &message) override
     {
         if (message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             return false;
@@ -285,20 +279,6 @@ private:
 
 } // namespace
 
-HWND FocusedIn(HWND topLevel)
-{
-    const Form *form = FindForm(topLevel);
-    return form ? form->focused() : GetFocus();
-}
-
-void FocusInside(HWND topLevel, HWND target)
-{
-    if (Form *form = FindForm(topLevel))
-        form->focus(target);
-    else
-        SetFocus(target);
-}
-
 HWND OwnerWindow()
 {
     if (const HWND active = GetActiveWindow())
@@ -307,12 +287,6 @@ HWND OwnerWindow()
         if (IsWindowVisible(window) && IsWindowEnabled(window))
             return window;
     return nullptr;
-}
-
-bool FormTabKey(HWND topLevel, const MSG &message)
-{
-    Form *form = FindForm(topLevel);
-    return form && form->tabKey(message);
 }
 
 void ShowKeyboardCues(HWND window)

@@ -1,21 +1,15 @@
 #pragma once
 
-// The layer's top-level windows: the focus inside them and what is made
-// before one is first shown.
+// The layer's top-level windows: the one a dialog belongs to, the keyboard
+// cues, and what is made before one is first shown.
 
 #include <windows.h>
 
 namespace win32 {
 
-// The focus inside a top-level window, kept while another window is active
-// (form.cpp).
-HWND FocusedIn(HWND topLevel);
-void FocusInside(HWND topLevel, HWND target);
 // The window a dialog or message box belongs to: the active one, else the
 // layer's first window that is shown (form.cpp).
 HWND OwnerWindow();
-// Tab and Shift+Tab in a form: the next control of its tab order.
-bool FormTabKey(HWND topLevel, const MSG &message);
 // Shows the keyboard cues (focus rectangles) of a window, as the keyboard is used.
 void ShowKeyboardCues(HWND window);
 
