@@ -67,15 +67,21 @@ function(lesson_add_page_test target)
     endif()
 endfunction()
 
-# lesson_add_page(target title): TARGET.html beside the target's script, one
-# file with the script, its WebAssembly, the pictures and the icon inside.
+# lesson_add_page(target title [BEST]): TARGET.html beside the target's
+# script, one file with the script, its WebAssembly, the pictures and the
+# icon inside; BEST for a page that is shipped, deflated the slow way.
 function(lesson_add_page target title)
+    cmake_parse_arguments(ARG "BEST" "" "" ${ARGN})
+    set(best "")
+    if(ARG_BEST)
+        set(best --best)
+    endif()
     set(shell ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
     set(tool ${PROJECT_SOURCE_DIR}/tools/webpage.py)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${Python3_EXECUTABLE} ${tool} --shell ${shell} --script $<TARGET_FILE:${target}>
                 --res ${PROJECT_SOURCE_DIR}/res --title ${title}
-                --output $<TARGET_FILE_DIR:${target}>/${target}.html
+                --output $<TARGET_FILE_DIR:${target}>/${target}.html ${best}
         VERBATIM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${tool})
 endfunction()
@@ -95,7 +101,7 @@ function(lesson_add_resources)
         "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt"
         -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc)
     set_property(TARGET if-lesson APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt)
-    lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?")
+    lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?" BEST)
 endfunction()
 
 # The zip a teacher copies to a stick or a web server: the page, the README

@@ -3,13 +3,16 @@
 WebAssembly, its button pictures and its icon put in, so that the page
 fetches nothing. The WebAssembly goes in deflated and then in base64: that
 is a third of the bytes of base64 alone, gzipped or not, and the browser
-inflates it natively in about a millisecond."""
+inflates it natively in about a millisecond. With --best it is deflated by
+zopfli, 6 % fewer bytes than zlib's best for a second of the build."""
 
 import argparse
 import base64
 import json
 import pathlib
 import struct
+import subprocess
+import tempfile
 import zlib
 
 
@@ -43,7 +46,13 @@ def bmp_to_png(data):
     return png(width, height, bytes(out))
 
 
-def deflated(data):
+def deflated(data, best=False):
+    if best:
+        # zopfli reads files only, not a pipe.
+        with tempfile.NamedTemporaryFile(suffix=".wasm") as file:
+            file.write(data)
+            file.flush()
+            return subprocess.run(["zopfli", "--deflate", "-c", file.name], stdout=subprocess.PIPE, check=True).stdout
     packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
     return packer.compress(data) + packer.flush()
 
@@ -59,6 +68,7 @@ def main():
     parser.add_argument("--res", required=True, help="the res/ folder")
     parser.add_argument("--title", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--best", action="store_true", help="deflate the WebAssembly with zopfli")
     args = parser.parse_args()
 
     res = pathlib.Path(args.res)
@@ -68,7 +78,7 @@ def main():
                           for size in ("", "@2x")]
     icon = address("image/png", (res / "icons" / "icon-48.png").read_bytes())
     script = pathlib.Path(args.script).read_text(encoding="utf-8")
-    wasm = base64.b64encode(deflated(pathlib.Path(args.script).with_suffix(".wasm").read_bytes())).decode()
+    wasm = base64.b64encode(deflated(pathlib.Path(args.script).with_suffix(".wasm").read_bytes(), args.best)).decode()
     # Nothing in the script may end the element it stands in.
     script = script.replace("</script", "<\\/script")
     page = pathlib.Path(args.shell).read_text(encoding="utf-8")
