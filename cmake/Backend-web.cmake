@@ -97,10 +97,20 @@ function(lesson_add_resources)
     # memory starts at one MiB and grows when the heap needs more. Its heap
     # holds a few hundred small strings: emscripten's small allocator is 8 KB
     # less WebAssembly than dlmalloc.
+    # Every browser it runs in has a TextDecoder: the glue's own decoder of
+    # UTF-8 goes.
     target_link_options(if-lesson PRIVATE -Oz
         "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt"
-        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc)
+        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc -sTEXTDECODER=2)
     set_property(TARGET if-lesson APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt)
+    # emcc's binaryen runs its passes once, Asyncify's among them; once more
+    # on what it made, until they change nothing, they take 0.4 KB more off
+    # the gzipped page.
+    find_program(WASM_OPT wasm-opt REQUIRED)
+    add_custom_command(TARGET if-lesson POST_BUILD
+        COMMAND ${WASM_OPT} -Oz --converge --enable-mutable-globals --zero-filled-memory
+                $<TARGET_FILE_DIR:if-lesson>/if-lesson.wasm -o $<TARGET_FILE_DIR:if-lesson>/if-lesson.wasm
+        VERBATIM)
     lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?" BEST)
 endfunction()
 
