@@ -9,6 +9,7 @@ zopfli, 6 % fewer bytes than zlib's best for a second of the build."""
 import argparse
 import base64
 import json
+import re
 import pathlib
 import struct
 import subprocess
@@ -57,6 +58,16 @@ def deflated(data, best=False):
     return packer.compress(data) + packer.flush()
 
 
+def lean(shell):
+    """The shell without its comments and indentation: what a developer
+    reads, not what the browser needs. Its own script's comments are whole
+    lines; nothing in it spans lines but its statements."""
+    shell = re.sub(r"<!--.*?-->\n?", "", shell, flags=re.S)
+    shell = re.sub(r"/\*.*?\*/\n?", "", shell, flags=re.S)
+    lines = (line.strip() for line in shell.split("\n"))
+    return "\n".join(line for line in lines if line and not line.startswith("//"))
+
+
 def address(kind, data):
     return f"data:{kind};base64," + base64.b64encode(data).decode()
 
@@ -81,7 +92,7 @@ def main():
     wasm = base64.b64encode(deflated(pathlib.Path(args.script).with_suffix(".wasm").read_bytes(), args.best)).decode()
     # Nothing in the script may end the element it stands in.
     script = script.replace("</script", "<\\/script")
-    page = pathlib.Path(args.shell).read_text(encoding="utf-8")
+    page = lean(pathlib.Path(args.shell).read_text(encoding="utf-8"))
     page = (page.replace("@TITLE@", args.title).replace("@ICON@", icon)
             .replace("@PICTURES@", json.dumps(pictures, separators=(",", ":"))).replace("@WASM@", wasm))
     page = page.replace("@SCRIPT@", script)
