@@ -3,8 +3,9 @@
 WebAssembly, its button pictures and its icon put in, so that the page
 fetches nothing. The WebAssembly goes in deflated and then in base64: that
 is a third of the bytes of base64 alone, gzipped or not, and the browser
-inflates it natively in about a millisecond. With --best it is deflated by
-zopfli, 6 % fewer bytes than zlib's best for a second of the build."""
+inflates it natively in about a millisecond. With --best it and the
+pictures are deflated by zopfli, 6 % fewer bytes than zlib's best for a
+second of the build."""
 
 import argparse
 import base64
@@ -17,16 +18,16 @@ import tempfile
 import zlib
 
 
-def png(width, height, rgba):
+def png(width, height, rgba, best=False):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     rows = b"".join(b"\0" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", zopfli(rows, "--zlib") if best else zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
-def bmp_to_png(data):
+def bmp_to_png(data, best=False):
     """A 24-bit bitmap as PNG; its bottom-left pixel's colour is transparent."""
     if data[:2] != b"BM":
         raise SystemExit("not a bitmap")
@@ -44,16 +45,20 @@ def bmp_to_png(data):
         for x in range(width):
             b, g, r = data[row + x * 3:row + x * 3 + 3]
             out += bytes((r, g, b, 0 if bytes((b, g, r)) == key else 255))
-    return png(width, height, bytes(out))
+    return png(width, height, bytes(out), best)
+
+
+def zopfli(data, form):
+    # zopfli reads files only, not a pipe.
+    with tempfile.NamedTemporaryFile() as file:
+        file.write(data)
+        file.flush()
+        return subprocess.run(["zopfli", form, "-c", file.name], stdout=subprocess.PIPE, check=True).stdout
 
 
 def deflated(data, best=False):
     if best:
-        # zopfli reads files only, not a pipe.
-        with tempfile.NamedTemporaryFile(suffix=".wasm") as file:
-            file.write(data)
-            file.flush()
-            return subprocess.run(["zopfli", "--deflate", "-c", file.name], stdout=subprocess.PIPE, check=True).stdout
+        return zopfli(data, "--deflate")
     packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
     return packer.compress(data) + packer.flush()
 
@@ -79,13 +84,13 @@ def main():
     parser.add_argument("--res", required=True, help="the res/ folder")
     parser.add_argument("--title", required=True)
     parser.add_argument("--output", required=True)
-    parser.add_argument("--best", action="store_true", help="deflate the WebAssembly with zopfli")
+    parser.add_argument("--best", action="store_true", help="deflate the WebAssembly and the pictures with zopfli")
     args = parser.parse_args()
 
     res = pathlib.Path(args.res)
     pictures = {}
     for name in ("start", "next", "stop", "auto", "pause"):
-        pictures[name] = [address("image/png", bmp_to_png((res / "glyphs" / f"{name}{size}.bmp").read_bytes()))
+        pictures[name] = [address("image/png", bmp_to_png((res / "glyphs" / f"{name}{size}.bmp").read_bytes(), args.best))
                           for size in ("", "@2x")]
     icon = address("image/png", (res / "icons" / "icon-48.png").read_bytes())
     script = pathlib.Path(args.script).read_text(encoding="utf-8")
