@@ -67,15 +67,21 @@ function(lesson_add_page_test target)
     endif()
 endfunction()
 
-# lesson_add_page(target title): TARGET.html beside the target's script, one
-# file with the script, its WebAssembly, the pictures and the icon inside.
+# lesson_add_page(target title [BEST]): TARGET.html beside the target's
+# script, one file with the script, its WebAssembly, the pictures and the
+# icon inside; BEST for a page that is shipped, deflated the slow way.
 function(lesson_add_page target title)
+    cmake_parse_arguments(ARG "BEST" "" "" ${ARGN})
+    set(best "")
+    if(ARG_BEST)
+        set(best --best)
+    endif()
     set(shell ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
     set(tool ${PROJECT_SOURCE_DIR}/tools/webpage.py)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${Python3_EXECUTABLE} ${tool} --shell ${shell} --script $<TARGET_FILE:${target}>
                 --res ${PROJECT_SOURCE_DIR}/res --title ${title}
-                --output $<TARGET_FILE_DIR:${target}>/${target}.html
+                --output $<TARGET_FILE_DIR:${target}>/${target}.html ${best}
         VERBATIM)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shell} ${tool})
 endfunction()
@@ -91,11 +97,21 @@ function(lesson_add_resources)
     # memory starts at one MiB and grows when the heap needs more. Its heap
     # holds a few hundred small strings: emscripten's small allocator is 8 KB
     # less WebAssembly than dlmalloc.
+    # Every browser it runs in has a TextDecoder: the glue's own decoder of
+    # UTF-8 goes.
     target_link_options(if-lesson PRIVATE -Oz
         "-sASYNCIFY_ONLY=@${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt"
-        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc)
+        -sTOTAL_STACK=65536 -sINITIAL_MEMORY=1048576 -sMALLOC=emmalloc -sTEXTDECODER=2)
     set_property(TARGET if-lesson APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/asyncify-only.txt)
-    lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?")
+    # emcc's binaryen runs its passes once, Asyncify's among them; once more
+    # on what it made, until they change nothing, they take 0.4 KB more off
+    # the gzipped page.
+    find_program(WASM_OPT wasm-opt REQUIRED)
+    add_custom_command(TARGET if-lesson POST_BUILD
+        COMMAND ${WASM_OPT} -Oz --converge --enable-mutable-globals --zero-filled-memory
+                $<TARGET_FILE_DIR:if-lesson>/if-lesson.wasm -o $<TARGET_FILE_DIR:if-lesson>/if-lesson.wasm
+        VERBATIM)
+    lesson_add_page(if-lesson "Условный оператор. Двузначное ли число?" BEST)
 endfunction()
 
 # The zip a teacher copies to a stick or a web server: the page, the README

@@ -74,7 +74,7 @@ cat >"$work/baseline.html" <<'EOF'
 </html>
 EOF
 "${figures[@]}" start "$page" "$work/baseline.html" --runs "$runs" >"$work/startup"
-medians "lesson bare" "first_frame_ms shown_ms first_paint_ms dom_loaded_ms load_ms wasm_start_ms wasm_ready_ms read_ms parsed_ms inflated_ms compiled_ms instantiated_ms"
+medians "lesson bare" "first_frame_ms shown_ms first_paint_ms dom_loaded_ms load_ms wasm_start_ms wasm_ready_ms read_ms parsed_ms compiled_ms instantiated_ms"
 
 # --- work per step ---------------------------------------------------------
 "${figures[@]}" steps "$build/bench/bench-page-step-work.html" >"$work/work" ||
@@ -109,8 +109,7 @@ pair_row "  load event handled, ms" lesson bare load_ms
 row "  Where the lesson's start goes, ms from navigation" "if-lesson" "one line"
 row "    the file read" "$lesson_read_ms" "$bare_read_ms"
 row "    the page parsed, its script run" "$lesson_parsed_ms" "$bare_parsed_ms"
-row "    its WebAssembly inflated" "$lesson_inflated_ms" ""
-row "    compiled" "$lesson_compiled_ms" ""
+row "    its WebAssembly inflated and compiled, as one stream" "$lesson_compiled_ms" ""
 row "    instantiated, the program starts" "$lesson_instantiated_ms" ""
 row "    the window built and shown, the focus on the tabs" "$lesson_shown_ms" "$bare_shown_ms"
 row "    its first frame drawn (layout, paint)" "$lesson_first_frame_ms" "$bare_first_frame_ms"

@@ -48,8 +48,8 @@ declare -A purpose=(
     [wine]="@x-desktop @faces wine64 fonts-wine python3-pefile unzip util-linux
             fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono fonts-urw-base35
             gsfonts fonts-droid-fallback xfonts-base"
-    # The page for browsers.
-    [web-build]="@compiler @test-build emscripten"
+    # The page for browsers, its WebAssembly deflated by zopfli.
+    [web-build]="@compiler @test-build emscripten zopfli"
     # Its suite in headless Chromium, with the faces the page names, and
     # npm, which fetches the accessibility engine the page is checked with.
     [chromium]="@faces chromium chromium-driver python3-selenium npm"

@@ -91,19 +91,20 @@ def start(args):
                 "return window.benchFrame !== undefined && p ? [window.benchFrame, p.startTime] : null",
                 30, f"no first frame of {page}")
             # Where the start goes: the file read and parsed, then the marks
-            # the page's shell leaves as its WebAssembly is inflated,
-            # compiled and instantiated (0 where a page leaves none).
-            shown, loaded, complete, wasm_start, wasm_ready, read, parsed, inflated, compiled, instantiated = \
+            # the page's shell leaves as its WebAssembly is compiled (from
+            # the inflating stream) and instantiated (0 where a page leaves
+            # none).
+            shown, loaded, complete, wasm_start, wasm_ready, read, parsed, compiled, instantiated = \
                 driver.execute_script(
                     "var n = performance.getEntriesByType('navigation')[0];"
                     "var mark = function (name) { var m = performance.getEntriesByName(name)[0]; return m ? m.startTime : 0; };"
                     "return [window.benchShown, n.domContentLoadedEventEnd, n.loadEventEnd,"
                     " window.benchWasmStart || 0, window.benchWasmReady || 0, n.responseEnd, n.domInteractive,"
-                    " mark('iflesson-inflated'), mark('iflesson-compiled'), mark('iflesson-instantiated')]")
+                    " mark('iflesson-compiled'), mark('iflesson-instantiated')]")
             return (f"{name} first_frame_ms={frame:.1f} shown_ms={shown:.1f} first_paint_ms={painted:.1f} "
                     f"dom_loaded_ms={loaded:.1f} load_ms={complete:.1f} wasm_start_ms={wasm_start:.1f} "
                     f"wasm_ready_ms={wasm_ready:.1f} read_ms={read:.1f} parsed_ms={parsed:.1f} "
-                    f"inflated_ms={inflated:.1f} compiled_ms={compiled:.1f} instantiated_ms={instantiated:.1f}")
+                    f"compiled_ms={compiled:.1f} instantiated_ms={instantiated:.1f}")
 
         # One untimed run each first: the figures are for a warm start.
         for name, page in pages:

@@ -63,11 +63,17 @@ void CollectFocusTargets(TControl *control, std::vector<TControl *> &targets)
 {
     if (control->takesFocus())
         targets.push_back(control);
+    // By tab order, stable; an insertion sort, as a window's children are
+    // few and std::stable_sort is 4 KB of the page's WebAssembly.
+    auto key = [](TControl *c) { return c->tabOrder() < 0 ? INT_MAX : c->tabOrder(); };
     std::vector<TControl *> children = control->controls();
-    std::stable_sort(children.begin(), children.end(), [](TControl *a, TControl *b) {
-        auto key = [](TControl *c) { return c->tabOrder() < 0 ? INT_MAX : c->tabOrder(); };
-        return key(a) < key(b);
-    });
+    for (size_t i = 1; i < children.size(); ++i) {
+        TControl *moved = children[i];
+        size_t j = i;
+        for (; j > 0 && key(children[j - 1]) > key(moved); --j)
+            children[j] = children[j - 1];
+        children[j] = moved;
+    }
     for (TControl *child : children)
         CollectFocusTargets(child, targets);
 }
