@@ -52,15 +52,19 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 # the window background of the bare window.
 lesson_pixels=(--pixel 300,400=ffffff --pixel 632,127=ffffdc --pixel 700,400=fffbf0)
 bare_pixels=(--pixel 453,270=efefef --pixel 5,5=efefef)
+# The floor window: its background, and the white of its text box.
+floor_pixels=(--pixel 453,270=efefef --pixel 700,450=ffffff)
 : >"$work/startup"
 # One untimed run each first: the figures are for a warm start.
 probe warmup "${lesson_pixels[@]}" -- "$lesson"
 probe warmup "${bare_pixels[@]}" -- "$bench/bench-bare-window"
 probe warmup "${bare_pixels[@]}" -- "$bench/bench-bare-window" --label
+probe warmup "${floor_pixels[@]}" -- "$bench/bench-bare-window" --controls
 for _ in $(seq "$runs"); do
     probe lesson "${lesson_pixels[@]}" -- "$lesson"
     probe bare "${bare_pixels[@]}" -- "$bench/bench-bare-window"
     probe label "${bare_pixels[@]}" -- "$bench/bench-bare-window" --label
+    probe floor "${floor_pixels[@]}" -- "$bench/bench-bare-window" --controls
 done
 
 # The same with a screen reader running (Orca, on a private session bus): the
@@ -76,7 +80,7 @@ dbus-run-session -- "$root/bench/with-screen-reader.sh" bash -c '
         probe bare-sr --pixel 453,270=efefef --pixel 5,5=efefef -- "$bench/bench-bare-window"
     done' 2>"$work/screen-reader.log" || echo "no screen reader run: $(tail -n1 "$work/screen-reader.log")" >&2
 
-medians "lesson bare label lesson-sr bare-sr" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
+medians "lesson bare label floor lesson-sr bare-sr" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
 
 # --- work per event ------------------------------------------------------
 QT_QPA_PLATFORM=offscreen "$bench/bench-work" --benchmark_format=csv >"$work/work.csv" 2>"$work/work.log" ||
@@ -102,12 +106,22 @@ row "  first frame, ms" "" "$label_first_frame_ms" "$(ratio "$lesson_first_frame
 row "  processor time, ms" "" "$label_cpu_ms" "$(ratio "$lesson_cpu_ms" "$label_cpu_ms")"
 label_memory="$(ratio "$lesson_vmhwm_kb" "$label_vmhwm_kb")"
 row "  peak resident, MiB" "" "$(mib "$label_vmhwm_kb")" "$label_memory" "target <= 1.05: $(verdict "$label_memory" 1.05)"
+# The floor: the toolkit's own widgets of the kinds the lesson shows (tabs,
+# labels in a regular and a bold face, a text box in a bold monospaced face,
+# a button), with none of the lesson's code. What is above it is the lesson's.
+row "  the floor, the toolkit's widgets alone:" "" "floor" "if-l./fl."
+row "  first frame, ms" "" "$floor_first_frame_ms" "$(ratio "$lesson_first_frame_ms" "$floor_first_frame_ms")"
+row "  processor time, ms" "" "$floor_cpu_ms" "$(ratio "$lesson_cpu_ms" "$floor_cpu_ms")"
+row "  peak resident, MiB" "" "$(mib "$floor_vmhwm_kb")" "$(ratio "$lesson_vmhwm_kb" "$floor_vmhwm_kb")" \
+    "floor/label $(ratio "$floor_vmhwm_kb" "$label_vmhwm_kb")"
 # Where the resident memory is once the window has settled: the heap and
 # stacks, the mapped code and font files (pages of libraries and fonts that
 # were read), and the window's image, which the X server shares.
-part_row() { # LABEL FIELD: the lesson's and the label window's figure, MiB, and the difference
-    local a="lesson_$2" b="label_$2"
-    row "$1" "$(mib "${!a}")" "$(mib "${!b}")" "$(awk -v a="${!a}" -v b="${!b}" 'BEGIN {printf "%+.1f", (a - b) / 1024}')"
+difference() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.2f", (a - b) / 1024}'; }
+part_row() { # LABEL FIELD: the lesson's and the label window's figure, MiB, the difference, and the floor's
+    local a="lesson_$2" b="label_$2" c="floor_$2"
+    row "$1" "$(mib "${!a}")" "$(mib "${!b}")" "$(difference "${!a}" "${!b}")" \
+        "floor $(mib "${!c}"), if-lesson $(difference "${!a}" "${!c}")"
 }
 row "  resident at rest, MiB: part by part" "if-lesson" "label" "diff."
 part_row "    heap and stacks (RssAnon)" rssanon_kb

@@ -1,15 +1,20 @@
 #include "platform/font.h"
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
+// Face names are ASCII: folded without the locale's tables, which a program
+// that reads no other text need not page in.
+char16_t FoldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
 bool SameFace(const String &a, const String &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-        return std::towlower(wint_t(x)) == std::towlower(wint_t(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 } // namespace

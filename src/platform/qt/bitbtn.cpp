@@ -4,6 +4,7 @@
 #include "platform/qt/paint.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -36,7 +37,18 @@ class GlyphButton : public QAbstractButton {
 public:
     GlyphButton(TBitBtn &control, QWidget *parent) : QAbstractButton(parent), m_control(control) {}
 
-    QPixmap glyph, glyph2x;
+    // The picture by resource name, without its suffix; each size is read
+    // when first drawn: a disabled button draws none, and a screen of
+    // ordinary density never the large one.
+    void setGlyph(const QString &name)
+    {
+        m_glyphName = name;
+        m_hasGlyph = !name.isEmpty() && QFileInfo::exists(name + u".bmp"_qs);
+        m_glyph = m_glyph2x = QPixmap();
+        m_read = m_read2x = false;
+        update();
+    }
+
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -63,12 +75,12 @@ protected:
         }
 
         const int textWidth = fontMetrics().horizontalAdvance(text());
-        const int contentWidth = (glyph.isNull() ? 0 : GlyphSize + GlyphSpacing) + textWidth;
+        const int contentWidth = (m_hasGlyph ? GlyphSize + GlyphSpacing : 0) + textWidth;
         const int shift = isDown() ? 1 : 0;
         int x = (width() - contentWidth) / 2 + shift;
-        if (!glyph.isNull()) {
+        if (m_hasGlyph) {
             if (isEnabled()) {
-                const QPixmap &best = devicePixelRatioF() > 1.0 && !glyph2x.isNull() ? glyph2x : glyph;
+                const QPixmap &best = devicePixelRatioF() > 1.0 && !glyph2x().isNull() ? glyph2x() : glyph();
                 // Between the two drawn sizes the picture is resampled, not
                 // thinned out pixel by pixel.
                 painter.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -114,6 +126,23 @@ protected:
     }
 
 private:
+    const QPixmap &glyph()
+    {
+        if (!m_read)
+            m_glyph = KeyedGlyph(m_glyphName + u".bmp"_qs);
+        m_read = true;
+        return m_glyph;
+    }
+
+    // A file with "@2x" before the suffix is used for high-density screens.
+    const QPixmap &glyph2x()
+    {
+        if (!m_read2x)
+            m_glyph2x = KeyedGlyph(m_glyphName + u"@2x.bmp"_qs);
+        m_read2x = true;
+        return m_glyph2x;
+    }
+
     // Arrow keys walk the enabled buttons that share this button's parent.
     void moveFocusAmongSiblings(bool forward)
     {
@@ -122,6 +151,10 @@ private:
     }
 
     TBitBtn &m_control;
+    QString m_glyphName;
+    bool m_hasGlyph = false;
+    bool m_read = false, m_read2x = false;
+    QPixmap m_glyph, m_glyph2x;
 };
 
 class QtBitBtn final : public QtControl<TNativeBitBtn> {
@@ -140,13 +173,9 @@ public:
     void textChanged(const String &) override { m_button->setText(ToQString(m_control.caption())); }
     void click() override { m_button->click(); }
 
-    // A file with "@2x" before the suffix is used for high-density screens.
     void glyphChanged() override
     {
-        const QString name = u":/glyphs/"_qs + ToQString(m_control.glyph());
-        m_button->glyph = KeyedGlyph(name + u".bmp"_qs);
-        m_button->glyph2x = KeyedGlyph(name + u"@2x.bmp"_qs);
-        m_button->update();
+        m_button->setGlyph(m_control.glyph().empty() ? QString() : u":/glyphs/"_qs + ToQString(m_control.glyph()));
     }
 
 private:
