@@ -1,41 +1,35 @@
 #include "platform/memo.h"
 
-#include "platform/form.h"
 #include "platform/qt/control.h"
 
 #include <QPlainTextEdit>
 
 namespace {
 
-// The memo's text box is the toolkit's own, which a screen reader reads. It
-// is made when the memo is first shown: a text box costs the program about a
-// megabyte even unseen, and a memo on a page not yet turned to may never be.
-// Until then the memo's lines are the memo's own.
+// The memo's text box is the toolkit's own, which a screen reader reads.
 class QtMemo final : public QtControl<TNativeMemo> {
 public:
-    explicit QtMemo(TMemo &memo) : QtControl(memo), m_memo(memo) {}
-
-    QPlainTextEdit *editor()
+    explicit QtMemo(TMemo &memo) : QtControl(memo), m_memo(memo), m_edit(new QPlainTextEdit(this))
     {
-        makeEditor();
-        return m_edit;
+        setInner(m_edit);
+        m_edit->setTabChangesFocus(true);
+        m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+        applyAppearance();
+        optionsChanged();
     }
-    // None before the text box is made: the window's tab order takes it in
-    // when it is.
+
+    QPlainTextEdit *editor() const { return m_edit; }
     QWidget *focusTarget() override { return m_edit; }
-    QWidget *accessibleWidget() override { return m_edit ? static_cast<QWidget *>(m_edit) : this; }
+    QWidget *accessibleWidget() override { return m_edit; }
 
     void appearanceChanged() override
     {
         QtControl::appearanceChanged();
-        if (m_edit)
-            applyAppearance();
+        applyAppearance();
     }
 
     void optionsChanged() override
     {
-        if (!m_edit)
-            return;
         m_edit->setReadOnly(m_memo.readOnly());
         if (m_memo.readOnly())
             m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -52,9 +46,6 @@ public:
     // Redraws the text; new output appears at the end, which stays in view.
     void linesChanged(bool showEnd) override
     {
-        m_showEnd = showEnd;
-        if (!m_edit)
-            return;
         m_edit->setPlainText(ToQString(m_memo.text()));
         if (!showEnd)
             return;
@@ -65,39 +56,11 @@ public:
     // The text box is named by the memo's label.
     void labelChanged() override
     {
-        if (m_edit)
-            m_edit->setAccessibleName(m_memo.label() ? ToQString(m_memo.label()->text()) : QString());
+        m_edit->setAccessibleName(m_memo.label() ? ToQString(m_memo.label()->text()) : QString());
         QtControl::labelChanged();
     }
 
-protected:
-    // Made before the first frame that shows it, so that frame is whole.
-    void showEvent(QShowEvent *event) override
-    {
-        makeEditor();
-        QtControl::showEvent(event);
-    }
-
 private:
-    void makeEditor()
-    {
-        if (m_edit)
-            return;
-        m_edit = new QPlainTextEdit(this);
-        setInner(m_edit);
-        m_edit->setTabChangesFocus(true);
-        m_edit->setContextMenuPolicy(Qt::NoContextMenu);
-        applyAppearance();
-        optionsChanged();
-        if (m_memo.label())
-            m_edit->setAccessibleName(ToQString(m_memo.label()->text()));
-        if (m_memo.count() > 0)
-            linesChanged(m_showEnd);
-        m_edit->show();
-        if (TForm *window = FormOf(m_memo))
-            window->updateTabOrder();
-    }
-
     void applyAppearance()
     {
         QPalette palette = m_edit->palette();
@@ -108,8 +71,7 @@ private:
     }
 
     TMemo &m_memo;
-    QPlainTextEdit *m_edit = nullptr;
-    bool m_showEnd = true;
+    QPlainTextEdit *m_edit;
 };
 
 } // namespace
