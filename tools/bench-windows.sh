@@ -5,6 +5,8 @@
 # under Wine on a private X server with no window manager: start-up against a
 # bare Win32 window with one label, what each step costs, how closely an
 # automatic run keeps its one-second pace, and the size of if-lesson.exe.
+# Start-up and memory are also set against the floor under them: the same
+# native controls in a plain Win32 program (bench-same-controls).
 # Figures, not tests: nothing here passes or fails. Every figure is a median;
 # on a shared machine read the ratios rather than the absolute times.
 #
@@ -34,7 +36,7 @@ work="$WIN_TMP"
 if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
         -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
     cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson wininspect bench-bare-window bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace bench-bare-timer &&
+        --target if-lesson wininspect bench-bare-window bench-same-controls bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace bench-bare-timer &&
     c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
@@ -64,20 +66,26 @@ bare_pixels=(--pixel 453,270=f5f5f5 --pixel 5,5=f5f5f5 --pixel 200,20=f5f5f5)
 # One untimed run each first: the figures are for a warm start.
 probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
 probe warmup "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
+probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$bench/bench-same-controls.exe"
 for _ in $(seq "$runs"); do
     probe lesson "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
     probe bare "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
+    # Its code panel, screen, cell and Start button stand where the
+    # lesson's do, in the same colours.
+    probe same "${lesson_pixels[@]}" -- "$WIN_WINE" "$bench/bench-same-controls.exe"
 done
 
-medians "lesson bare" "first_frame_ms mapped_ms cpu_ms vmhwm_kb"
+medians "lesson bare same" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
 
 # Where each one's start-up goes, told from inside: a line per run.
 for _ in $(seq "$runs"); do
     "$WIN_WINE" "$bench/bench-startup-parts.exe" 2>/dev/null | tr -d '\r' | sed 's/^/parts /' >>"$work/startup"
     "$WIN_WINE" "$bench/bench-bare-window.exe" --parts 2>/dev/null | tr -d '\r' | sed 's/^/bareparts /' >>"$work/startup"
+    "$WIN_WINE" "$bench/bench-same-controls.exe" --parts 2>/dev/null | tr -d '\r' | sed 's/^/sameparts /' >>"$work/startup"
 done
 medians parts "process toolkit theme fonts glyphs windows paint total"
 medians bareparts "process window paint total"
+medians sameparts "process window paint total"
 
 # --- work per step ---------------------------------------------------------
 # The programs print with CR LF, as Windows programs do.
@@ -107,16 +115,30 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 # --- the table -------------------------------------------------------------
 table_title "if-lesson for Windows under $("$WIN_WINE" --version 2>/dev/null)"
 startup_rows "exec of wine to first painted frame" "bare+lbl" 1.10 lesson bare
-row "  where it goes, from inside, ms" "if-lesson" "bare+lbl"
-row "    process start to main (libraries, runtime)" "$parts_process" "$bareparts_process"
+row "  where it goes, from inside, ms" "if-lesson" "bare+lbl" "same"
+row "    process start to main (libraries, runtime)" "$parts_process" "$bareparts_process" "$sameparts_process"
 row "    common controls and the screen's scale" "$parts_toolkit" ""
 row "    themes opened" "$parts_theme" ""
 row "    first text in each face" "$parts_fonts" ""
 row "    the buttons' pictures" "$parts_glyphs" ""
-row "    windows made (the form and its controls)" "$parts_windows" "$bareparts_window"
-row "    shown, to the end of the first paint" "$parts_paint" "$bareparts_paint"
-row "    total, creation to the end of the first paint" "$parts_total" "$bareparts_total"
+row "    windows made (the form and its controls)" "$parts_windows" "$bareparts_window" "$sameparts_window"
+row "    shown, to the end of the first paint" "$parts_paint" "$bareparts_paint" "$sameparts_paint"
+row "    total, creation to the end of the first paint" "$parts_total" "$bareparts_total" "$sameparts_total"
 memory_row lesson bare
+pair_row "  resident at the end: heap, stacks (RssAnon), kB" lesson bare rssanon_kb
+pair_row "  resident at the end: mapped files (RssFile), kB" lesson bare rssfile_kb
+pair_row "  resident at the end: shared (RssShmem), kB" lesson bare rssshmem_kb
+echo
+# The floor: what the lesson's native controls cost under Wine by themselves
+# (bench-same-controls: the tab control, its pages, the panels as plain
+# windows, the two EDITs and five push buttons, in the lesson's faces).
+row "Start-up against the same controls, plain Win32" "if-lesson" "same" "ratio"
+pair_row "  first frame on screen, ms" lesson same first_frame_ms
+pair_row "  processor time, ms" lesson same cpu_ms
+pair_row "  peak resident (VmHWM), MiB" lesson same vmhwm_kb
+pair_row "  resident at the end: heap, stacks (RssAnon), kB" lesson same rssanon_kb
+pair_row "  the same controls against bare+lbl: first frame" same bare first_frame_ms
+pair_row "  the same controls against bare+lbl: VmHWM, MiB" same bare vmhwm_kb
 echo
 row "Work per step, in the shown window, us" "handler" "+ repaint" "" "target: handler under 1000"
 row "  build window + FormCreate" "$(work_us build)" ""

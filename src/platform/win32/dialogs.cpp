@@ -114,13 +114,34 @@ struct Question {
 // shown again waits for the window manager to have let go of it (under Wine
 // with none, two seconds). Two are kept, so a question asked again at once
 // has one too.
+//
+// A kept prompt is also set ahead with the texts of the last question, and
+// laid out for them: a question asked again with the same texts, as the
+// lesson asks each time, then changes none of its windows but the edit box.
+// Setting a top-level's caption and size goes to the window system each
+// time, and was half of the question.
 struct KeptPrompt {
     HWND dialog = nullptr;
     HWND owner = nullptr;
     bool drawn = false; // its buttons drawn here, for high contrast
     double scale = 0;
     bool stale = false; // the look changed while it was kept
+    String caption; // what it is set to
+    String prompt;
+    HMONITOR monitor = nullptr; // where it is centred; null until laid out
 };
+
+// The texts of the last question, for the prompts made after it.
+struct Asked {
+    String caption;
+    String prompt;
+};
+
+Asked &LastAsked()
+{
+    static Asked asked;
+    return asked;
+}
 
 constexpr int KeptCount = 2;
 
@@ -243,7 +264,7 @@ int FontHeight(HWND window)
 
 // One row, the prompt left of the edit box; OK and Cancel below it at the
 // right; the whole centred in the work area of the owner's monitor.
-void LayOut(HWND dialog)
+HMONITOR LayOut(HWND dialog)
 {
     const int margin = Scaled(Margin), gap = Scaled(Gap), editWidth = Scaled(EditWidth);
     const int buttonWidth = Scaled(ButtonWidth), buttonHeight = Scaled(ButtonHeight), buttonGap = Scaled(ButtonGap);
@@ -269,10 +290,12 @@ void LayOut(HWND dialog)
     const HWND owner = GetWindow(dialog, GW_OWNER);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const HMONITOR where = MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY);
+    GetMonitorInfoW(where, &monitor);
     const RECT &work = monitor.rcWork;
     SetWindowPos(dialog, nullptr, work.left + (work.right - work.left - width) / 2,
                  work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    return where;
 }
 
 // What a new prompt's controls are before any question: the edit's limit,
@@ -287,14 +310,31 @@ INT_PTR OnInit(HWND dialog)
     return FALSE;
 }
 
-// A prompt made ahead set for one question.
-void Pose(HWND dialog, Question &question)
+// The prompt's caption and prompt set and laid out, unless it has them
+// already, on the monitor its owner is on.
+void SetTexts(KeptPrompt &kept, const String &caption, const String &prompt)
 {
-    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
-    SetWindowTextW(dialog, Wide(question.caption));
-    SetDlgItemTextW(dialog, PromptId, Wide(question.prompt));
-    SetWindowTextW(GetDlgItem(dialog, EditId), Wide(question.value));
-    LayOut(dialog);
+    if (kept.caption != caption)
+        SetWindowTextW(kept.dialog, Wide(caption));
+    const HWND owner = GetWindow(kept.dialog, GW_OWNER);
+    const HMONITOR monitor = MonitorFromWindow(owner ? owner : kept.dialog, MONITOR_DEFAULTTOPRIMARY);
+    // No monitor yet: never laid out.
+    if (kept.prompt != prompt || kept.monitor != monitor) {
+        SetDlgItemTextW(kept.dialog, PromptId, Wide(prompt));
+        kept.monitor = LayOut(kept.dialog);
+    }
+    kept.caption = caption;
+    kept.prompt = prompt;
+}
+
+// A prompt made ahead set for one question.
+void Pose(KeptPrompt &kept, Question &question)
+{
+    SetWindowLongPtrW(kept.dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
+    SetTexts(kept, question.caption, question.prompt);
+    const HWND edit = GetDlgItem(kept.dialog, EditId);
+    if (WindowText(edit) != question.value)
+        SetWindowTextW(edit, Wide(question.value));
 }
 
 INT_PTR OnCommand(HWND dialog, Question &question, WORD id)
@@ -417,7 +457,9 @@ HWND MakePrompt(KeptPrompt &kept, HWND owner)
         ThrowLastError("CreateDialogIndirectParamW");
     if (kept.dialog)
         DestroyWindow(kept.dialog);
-    kept = {dialog, owner, drawn, ScaleFactor(), false};
+    kept = {dialog, owner, drawn, ScaleFactor(), false, {}, {}, nullptr};
+    if (const Asked &asked = LastAsked(); !asked.caption.empty() || !asked.prompt.empty())
+        SetTexts(kept, asked.caption, asked.prompt);
     return dialog;
 }
 
@@ -428,14 +470,14 @@ bool Fits(const KeptPrompt &kept, HWND owner)
 }
 
 // A kept prompt that fits, taken out of the kept ones, or one made now.
-HWND PromptFor(HWND owner)
+KeptPrompt PromptFor(HWND owner)
 {
     for (int i = 0; i < KeptCount; ++i)
         if (Fits(Kept()[i], owner))
-            return std::exchange(Kept()[i], {}).dialog;
+            return std::exchange(Kept()[i], {});
     KeptPrompt made;
     MakePrompt(made, owner);
-    return made.dialog;
+    return made;
 }
 
 // The dialog's own loop, as a modal dialog runs it, until the question is
@@ -501,9 +543,11 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
 {
     using namespace win32;
     const HWND owner = OwnerWindow();
-    const HWND dialog = PromptFor(owner);
+    KeptPrompt prompted = PromptFor(owner);
+    const HWND dialog = prompted.dialog;
     Question question{caption, prompt, value, nullptr};
-    Pose(dialog, question);
+    Pose(prompted, question);
+    LastAsked() = {caption, prompt};
 
     // Modal as DialogBox makes it: the owner disabled while it is open,
     // enabled again before the dialog hides, so the owner is activated.
