@@ -1,19 +1,25 @@
 #pragma once
 
-// What the lesson shows, written out once for the tests that check it.
+// The lesson's texts of lesson/texts.h as the Qt tests compare them.
 
-#include "platform/color.h"
+#include "lesson/texts.h"
+#include "platform/qt/widget.h"
 
 #include <QString>
 
-namespace lesson_texts {
+namespace qt_texts {
 
-inline constexpr TColor ReadColour = Rgb(255, 194, 128);
+using lesson_texts::ReadColour;
 
-inline const QString Prompt = QStringLiteral("Введите x: ");
-inline const QString TwoDigit = QStringLiteral("Двузначное число");
-inline const QString NotTwoDigit = QStringLiteral("Не двузначное число");
-inline const QString Finished = QStringLiteral("Программа закончена...");
-inline const QString DialogTitle = QStringLiteral("Ввод целого числа");
+inline const QString Prompt = ToQString(lesson_texts::Prompt);
+inline const QString TwoDigit = ToQString(lesson_texts::TwoDigit);
+inline const QString NotTwoDigit = ToQString(lesson_texts::NotTwoDigit);
+inline const QString Finished = ToQString(lesson_texts::Finished);
+inline const QString DialogTitle = ToQString(lesson_texts::DialogTitle);
 
-} // namespace lesson_texts
+inline QString ColourName(TColor colour)
+{
+    return QString::fromStdString(lesson_texts::ColourName(colour));
+}
+
+} // namespace qt_texts

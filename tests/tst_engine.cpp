@@ -22,31 +22,13 @@
 #include <functional>
 #include <stdexcept>
 
-using namespace lesson_texts;
+using namespace qt_texts;
 
 namespace {
 
 constexpr int ShortInterval = 20;
 
 const QString NoTimers = u"Not enough timers available"_qs;
-
-QString colourName(TColor colour)
-{
-    struct Named {
-        TColor colour;
-        const char *name;
-    };
-    static const Named names[] = {
-        {clWhite, "clWhite"},   {clYellow, "clYellow"}, {clGreen, "clGreen"},
-        {clMaroon, "clMaroon"}, {clBlack, "clBlack"},   {clInfoBk, "clInfoBk"},
-        {ReadColour, "read"},   {clWindowText, "clWindowText"},
-    };
-    for (const Named &named : names) {
-        if (named.colour == colour)
-            return QString::fromLatin1(named.name);
-    }
-    return (colour.isSystem() ? u"system "_qs : QString()) + ToQColor(colour).name();
-}
 
 // What the window shows and holds at one moment.
 struct Snapshot {
@@ -82,7 +64,7 @@ Snapshot snapshot(const TForm1 &form)
     Snapshot s;
     s.highlighted = highlightedRow(form);
     s.cell = ToQString(form.z_x->caption());
-    s.cellColour = colourName(form.z_x->color());
+    s.cellColour = ColourName(form.z_x->color());
     s.screen = ToQStringList(form.mOut->lines());
     const std::pair<TBitBtn *, const char *> buttons[] = {
         {form.bbStart, "Start"}, {form.bbNext, "Next"},   {form.bbStop, "Stop"},
@@ -97,7 +79,7 @@ Snapshot snapshot(const TForm1 &form)
     s.timerOn = form.Timer1->enabled();
     s.timerRunning = form.Timer1->running();
     for (const TLabel *row : form.ACodeString)
-        s.rowText << colourName(row->controlFont().color);
+        s.rowText << ColourName(row->controlFont().color);
     return s;
 }
 
@@ -146,7 +128,7 @@ void playAfterPrompt(TForm1 &form, const DialogScript &dialogs, Snapshot expecte
 
     advance();
     expected.highlighted = 6;
-    expected.cellColour = u"read"_qs;
+    expected.cellColour = u"read orange"_qs;
     expected.nextStep = twoDigit ? 10 : 20;
     colourDecision(expected, twoDigit);
     QCOMPARE(snapshot(form), expected);

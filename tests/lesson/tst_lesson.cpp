@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include "lessonrows.h"
+#include "texts.h"
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "testing.h"
 
@@ -35,32 +36,17 @@ struct StringMaker<TColor> {
 
 doctest::String doctest::StringMaker<TColor>::convert(TColor colour)
 {
-    struct Named {
-        TColor colour;
-        const char *name;
-    };
-    static const Named names[] = {
-        {clWhite, "clWhite"},   {clYellow, "clYellow"},         {clGreen, "clGreen"},
-        {clMaroon, "clMaroon"}, {clBlack, "clBlack"},           {clInfoBk, "clInfoBk"},
-        {clWindowText, "clWindowText"}, {Rgb(255, 194, 128), "read orange"},
-    };
-    for (const Named &named : names) {
-        if (named.colour == colour)
-            return named.name;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, colour.isSystem() ? "system colour %u" : "#%06X", unsigned(colour.rgb()));
-    return text;
+    return lesson_texts::ColourName(colour).c_str();
 }
 
 namespace {
 
-const String Prompt = u"Введите x: ";
-const String PromptCaption = u"Ввод целого числа";
-const String TwoDigit = u"Двузначное число";
-const String NotTwoDigit = u"Не двузначное число";
-const String Finished = u"Программа закончена...";
-constexpr TColor ReadColour = Rgb(255, 194, 128);
+using lesson_texts::Finished;
+using lesson_texts::NotTwoDigit;
+using lesson_texts::Prompt;
+using lesson_texts::ReadColour;
+using lesson_texts::TwoDigit;
+const String PromptCaption = lesson_texts::DialogTitle;
 
 // The pace of the tests that let the timer run on its own.
 constexpr int Short = 50;
@@ -171,7 +157,7 @@ Snapshot atRest(Lines screen, TColor text = clBlack)
 {
     Snapshot s;
     s.screen = std::move(screen);
-    s.rowText.items.assign(TForm1::LessonListing().size(), text);
+    s.rowText.items.assign(lesson_texts::Listing.size(), text);
     return s;
 }
 
@@ -512,7 +498,7 @@ TEST_CASE("the window at rest")
     Lines captions;
     for (const TLabel *row : lesson.form.ACodeString)
         captions.items.push_back(row->caption());
-    CHECK_EQ(captions, Lines{TForm1::LessonListing()});
+    CHECK_EQ(captions, Lines{lesson_texts::Listing});
 
     // At rest the timer stays off: nothing happens however long one waits.
     pass(3 * Short);
