@@ -1,6 +1,6 @@
 # The Windows build: the same outside-in scripts (the list is in CMakeLists.txt) against if-lesson.exe under
 # Wine. Each test makes its own Wine prefix, a copy of one fresh prefix kept in
-# the build folder (shared with the tests in windows/), starts its private X
+# the build folder (shared with the tests in win32/), starts its private X
 # server with openbox, runs the program there and works it as on Linux: Wine
 # draws each window as an X window and hands the clipboard on to X. Where
 # Windows has its own way of saying a thing (the window's class and styles,
@@ -14,7 +14,7 @@ set(e2e_wine_env
     "E2E_WINE=1"
     "E2E_PYTHON=${e2e_python}"
     "WININSPECT=$<TARGET_FILE:wininspect>"
-    "WIN_PREFIX_CACHE=${PROJECT_BINARY_DIR}/tests/windows/prefix-cache/prefix")
+    "WIN_PREFIX_CACHE=${PROJECT_BINARY_DIR}/tests/win32/prefix-cache/prefix")
 
 # e2e_wine_test(name script args...) — e2e_wine_<name>: bash <script> <if-lesson.exe> <args...>
 function(e2e_wine_test name script)
