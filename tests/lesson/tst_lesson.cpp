@@ -686,6 +686,9 @@ TEST_CASE("typed entries")
         {u"-2147483648", true, INT32_MIN},
         {u"-32000", true, -32000},
         {u"-32002", true, -32002},
+        {String(253, u' ') + u"42", true, 42},
+        {u"00000000000000000000000000042", true, 42},
+        {u"$0000000000FF", true, 255},
         {u"abc", false, 0},
         {u"", false, 0},
         {u"   ", false, 0},
@@ -711,6 +714,14 @@ TEST_CASE("typed entries")
         {u"-2147483649", false, 0},
         {u"\u0664\u0662", false, 0},
         {u"\uFF14\uFF12", false, 0},
+        // Foreign, invisible and wide characters come back exactly as typed.
+        {u"сорок два", false, 0},
+        {u"\u200F42", false, 0},
+        {u"\u202A42\u202C", false, 0},
+        {u"4\u200B2", false, 0},
+        {u"\u00A042", false, 0},
+        {u"42\U0001F600", false, 0},
+        {String(255, u'я'), false, 0},
     };
     LessonWindow window;
     for (const Row &row : rows) {
