@@ -922,6 +922,24 @@ TEST_CASE("an automatic run, tick by tick")
     }
 }
 
+TEST_CASE("Auto after a finished run starts afresh at once")
+{
+    LessonWindow window;
+    Lesson lesson(window);
+    lesson.prompts.ok(u"42");
+    lesson.form.bbStart->click();
+    for (int i = 0; i < 4; ++i)
+        lesson.form.bbNext->click();
+    CHECK_WINDOW(snapshot(lesson.form), atRest(endScreen(u"42", true)));
+
+    // The last run's screen and colours go; the first statement is performed
+    // and the timer armed at the lesson's pace, before any prompt.
+    lesson.form.bbAuto->click();
+    CHECK_WINDOW(snapshot(lesson.form), runSteps(u"42", u"42", true, true, clBlack)[0]);
+    CHECK_EQ(lesson.form.Timer1->interval(), 1000);
+    CHECK_EQ(lesson.prompts.seen.size(), size_t(1));
+}
+
 TEST_CASE("the timer drives an automatic run to its end")
 {
     // The window's own tick handler, as the window set it up.
