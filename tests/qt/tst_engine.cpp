@@ -1,6 +1,8 @@
-// The step engine and the run controls of the lesson window: statements played
-// by hand and automatically, the input of x through the real dialog, Pause and
-// Stop, the timer, and errors raised inside event handlers.
+// What the lesson's run leaves to the Qt half: the input of x through the real
+// dialog (its owner and the edit's focus once the window system activates
+// it), errors raised inside event handlers, a timer that cannot start, and
+// the timer switched on and off. The runs themselves, by hand and
+// automatically, Pause and Stop, are in tst_lesson, in every home.
 
 #include "Unit1.h"
 
@@ -18,8 +20,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <climits>
-#include <functional>
 #include <stdexcept>
 
 using namespace qt_texts;
@@ -100,49 +100,6 @@ Snapshot idle(const QStringList &screen, int rows)
     return s;
 }
 
-// Row text colours after the condition of row 6 was decided.
-void colourDecision(Snapshot &s, bool twoDigit)
-{
-    s.rowText[5] = twoDigit ? u"clGreen"_qs : u"clMaroon"_qs;
-    s.rowText[6] = u"clGreen"_qs;
-    s.rowText[7] = u"clMaroon"_qs;
-    s.rowText[8] = u"clMaroon"_qs;
-}
-
-// The rest of a run whose first statement was performed: the entry read,
-// the condition decided, its output written and the end, one `advance` (a
-// click on Next or a timer tick) each, checked against `expected` after each.
-void playAfterPrompt(TForm1 &form, const DialogScript &dialogs, Snapshot expected,
-                     const std::function<void()> &advance, const QString &typed, int value,
-                     const QString &cell, bool twoDigit)
-{
-    advance();
-    QCOMPARE(dialogs.seen.size(), 1);
-    QCOMPARE(form.x_x, value);
-    expected.highlighted = 5;
-    expected.cell = cell;
-    expected.cellColour = u"clYellow"_qs;
-    expected.screen = QStringList{Prompt + typed};
-    expected.nextStep = 2;
-    QCOMPARE(snapshot(form), expected);
-
-    advance();
-    expected.highlighted = 6;
-    expected.cellColour = u"read orange"_qs;
-    expected.nextStep = twoDigit ? 10 : 20;
-    colourDecision(expected, twoDigit);
-    QCOMPARE(snapshot(form), expected);
-
-    advance();
-    expected.highlighted = twoDigit ? 7 : 9;
-    expected.screen << (twoDigit ? TwoDigit : NotTwoDigit);
-    expected.nextStep = 70;
-    QCOMPARE(snapshot(form), expected);
-
-    advance();
-    QCOMPARE(snapshot(form), idle({Prompt + typed, twoDigit ? TwoDigit : NotTwoDigit, Finished}, 10));
-}
-
 // Answers written as "ok:text", "enter:text", "cancel", "cancel:typed text",
 // "esc" or "close".
 void scriptAnswers(DialogScript &dialogs, const QStringList &answers)
@@ -202,33 +159,8 @@ private slots:
     void init();
     void cleanup();
 
-    void windowCreated();
-    void handRun_data();
-    void handRun();
     void rejectedEntries_data();
     void rejectedEntries();
-    void secondRunStartsEmpty_data();
-    void secondRunStartsEmpty();
-
-    void autoPerformsFirstStatementAtOnce();
-    void autoTicks_data();
-    void autoTicks();
-    void reArm_data();
-    void reArm();
-    void autoRunToEnd_data();
-    void autoRunToEnd();
-
-    void pauseInHandStepping_data();
-    void pauseInHandStepping();
-    void pauseTwiceCancelsTick_data();
-    void pauseTwiceCancelsTick();
-    void pauseInAutoMode_data();
-    void pauseInAutoMode();
-    void stopFromEachSituation_data();
-    void stopFromEachSituation();
-
-    void unknownStepChangesNothing_data();
-    void unknownStepChangesNothing();
 
     void throwingHandler_data();
     void throwingHandler();
@@ -245,13 +177,8 @@ private:
 
     // Every tick goes on to the window's own handler; its state and time are kept.
     void recordTicks();
-    QList<int> tickStates() const;
     // Plays "start", "next", "stop", "auto", "pause" (buttons) and "tick".
     QString perform(const QStringList &actions);
-    void pauseStates();
-    // A hand run answered with 42, `nexts` statements past Start, its ticks
-    // recorded at `interval`.
-    void handRunTo(int nexts, int interval);
     void restoreHandlers();
 
     TForm1 *form = nullptr;
@@ -291,14 +218,6 @@ void TestEngine::recordTicks()
     };
 }
 
-QList<int> TestEngine::tickStates() const
-{
-    QList<int> states;
-    for (const Tick &tick : ticks)
-        states << tick.state;
-    return states;
-}
-
 QString TestEngine::perform(const QStringList &actions)
 {
     for (const QString &action : actions) {
@@ -334,69 +253,7 @@ void TestEngine::restoreHandlers()
     window->Timer1->OnTimer = [window](TObject *sender) { window->Timer1Timer(sender); };
 }
 
-// ------------------------------------------------------------ hand stepping
-
-void TestEngine::windowCreated()
-{
-    Snapshot expected = idle({}, 10);
-    const Snapshot created = snapshot(*form);
-    expected.rowText = created.rowText;  // the listing's own text colour
-    QCOMPARE(created, expected);
-    QCOMPARE(form->Timer1->interval(), 1000);
-    QCOMPARE(int(form->ACodeString.size()), 10);
-    QStringList captions;
-    for (const TLabel *row : form->ACodeString)
-        captions << ToQString(row->caption());
-    QCOMPARE(captions, ToQStringList(TForm1::LessonListing()));
-}
-
-void TestEngine::handRun_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("cell");
-    QTest::addColumn<bool>("twoDigit");
-
-    QTest::newRow("42") << u"42"_qs << 42 << u"42"_qs << true;
-    QTest::newRow("10, lowest two-digit") << u"10"_qs << 10 << u"10"_qs << true;
-    QTest::newRow("99, highest two-digit") << u"99"_qs << 99 << u"99"_qs << true;
-    QTest::newRow("$1F is 31") << u"$1F"_qs << 31 << u"31"_qs << true;
-    QTest::newRow("leading spaces") << u"  42"_qs << 42 << u"42"_qs << true;
-    QTest::newRow("9") << u"9"_qs << 9 << u"9"_qs << false;
-    QTest::newRow("100") << u"100"_qs << 100 << u"100"_qs << false;
-    QTest::newRow("0") << u"0"_qs << 0 << u"0"_qs << false;
-    QTest::newRow("-10") << u"-10"_qs << -10 << u"-10"_qs << false;
-    QTest::newRow("-99") << u"-99"_qs << -99 << u"-99"_qs << false;
-    QTest::newRow("$FFFFFFFF is -1") << u"$FFFFFFFF"_qs << -1 << u"-1"_qs << false;
-    QTest::newRow("-0") << u"-0"_qs << 0 << u"0"_qs << false;
-    QTest::newRow("largest") << u"2147483647"_qs << INT_MAX << u"2147483647"_qs << false;
-    QTest::newRow("smallest") << u"-2147483648"_qs << INT_MIN << u"-2147483648"_qs << false;
-}
-
-void TestEngine::handRun()
-{
-    QFETCH(QString, typed);
-    QFETCH(int, value);
-    QFETCH(QString, cell);
-    QFETCH(bool, twoDigit);
-    dialogs->ok(typed);
-
-    Snapshot expected = snapshot(*form);
-
-    form->bbStart->click();
-    expected.highlighted = 4;
-    expected.screen = QStringList{Prompt};
-    expected.buttons = HandButtons;
-    expected.nextStep = 1;
-    QCOMPARE(snapshot(*form), expected);
-    QVERIFY(dialogs->seen.isEmpty());
-
-    playAfterPrompt(*form, *dialogs, expected, [this] { form->bbNext->click(); }, typed, value, cell, twoDigit);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(dialogs->seen.size(), 1);
-    QCOMPARE(dialogs->unscripted, 0);
-}
+// ------------------------------------------------------------ the prompt
 
 void TestEngine::rejectedEntries_data()
 {
@@ -505,379 +362,6 @@ void TestEngine::rejectedEntries()
     QCOMPARE(snapshot(*form), expected);
     QCOMPARE(form->x_x, value);
     QCOMPARE(dialogs->unscripted, 0);
-}
-
-void TestEngine::secondRunStartsEmpty_data()
-{
-    QTest::addColumn<QStringList>("firstRun");
-    QTest::addColumn<QStringList>("answers");
-
-    QTest::newRow("after a finished run") << QStringList{u"start"_qs, u"next"_qs, u"next"_qs, u"next"_qs, u"next"_qs}
-                                          << QStringList{u"ok:abc"_qs, u"ok:42"_qs};
-    QTest::newRow("after Stop") << QStringList{u"start"_qs, u"next"_qs, u"stop"_qs}
-                                << QStringList{u"ok:17"_qs};
-    QTest::newRow("after an automatic run")
-        << QStringList{u"auto"_qs, u"tick"_qs, u"tick"_qs, u"tick"_qs, u"tick"_qs} << QStringList{u"ok:5"_qs};
-}
-
-void TestEngine::secondRunStartsEmpty()
-{
-    QFETCH(QStringList, firstRun);
-    QFETCH(QStringList, answers);
-    scriptAnswers(*dialogs, answers);
-    const QString failure = perform(firstRun);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(form->NextStep, 0);
-    const qsizetype before = dialogs->seen.size();
-    QCOMPARE(before, answers.size());
-
-    dialogs->ok(u"8"_qs);
-    form->bbStart->click();
-    form->bbNext->click();
-    QCOMPARE(dialogs->seen.size(), before + 1);
-    QCOMPARE(dialogs->seen.last().initialText, QString());
-    QCOMPARE(dialogs->seen.last().selectedText, QString());
-    QCOMPARE(ToQString(form->z_x->caption()), u"8"_qs);
-    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt + u"8"_qs});
-}
-
-// ------------------------------------------------------- automatic stepping
-
-void TestEngine::autoPerformsFirstStatementAtOnce()
-{
-    // A finished run leaves lines on the screen and the rows in black.
-    dialogs->ok(u"42"_qs);
-    const QString failure = perform({u"start"_qs, u"next"_qs, u"next"_qs, u"next"_qs, u"next"_qs});
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    Snapshot expected = idle({Prompt + u"42"_qs, TwoDigit, Finished}, 10);
-    QCOMPARE(snapshot(*form), expected);
-
-    form->bbAuto->click();
-    expected.highlighted = 4;
-    expected.screen = QStringList{Prompt};
-    expected.buttons = AutoButtons;
-    expected.nextStep = 1;
-    expected.automatic = true;
-    expected.timerOn = true;
-    expected.timerRunning = true;
-    QCOMPARE(snapshot(*form), expected);
-    QCOMPARE(form->Timer1->interval(), 1000);
-    QCOMPARE(dialogs->seen.size(), 1);
-}
-
-void TestEngine::autoTicks_data()
-{
-    handRun_data();
-}
-
-void TestEngine::autoTicks()
-{
-    QFETCH(QString, typed);
-    QFETCH(int, value);
-    QFETCH(QString, cell);
-    QFETCH(bool, twoDigit);
-    dialogs->ok(typed);
-
-    Snapshot expected = snapshot(*form);
-    form->bbAuto->click();
-    expected.highlighted = 4;
-    expected.screen = QStringList{Prompt};
-    expected.buttons = AutoButtons;
-    expected.nextStep = 1;
-    expected.automatic = true;
-    expected.timerOn = true;
-    expected.timerRunning = true;
-    QCOMPARE(snapshot(*form), expected);
-
-    playAfterPrompt(*form, *dialogs, expected, [this] { form->Timer1Timer(nullptr); }, typed, value, cell,
-                    twoDigit);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(dialogs->unscripted, 0);
-}
-
-void TestEngine::reArm_data()
-{
-    QTest::addColumn<int>("step");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<bool>("automatic");
-    QTest::addColumn<bool>("timerBefore");
-    QTest::addColumn<int>("following");
-    QTest::addColumn<bool>("timerAfter");
-
-    for (const bool automatic : {true, false}) {
-        const char *mode = automatic ? "Auto" : "by hand";
-        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, mode); };
-        row("state 0") << 0 << 0 << automatic << false << 1 << automatic;
-        row("state 1") << 1 << 0 << automatic << false << 2 << automatic;
-        row("state 2, two-digit") << 2 << 42 << automatic << false << 10 << automatic;
-        row("state 2, other") << 2 << 7 << automatic << false << 20 << automatic;
-        row("state 10") << 10 << 42 << automatic << false << 70 << automatic;
-        row("state 20") << 20 << 7 << automatic << false << 70 << automatic;
-        row("state 70, timer on") << 70 << 42 << automatic << true << 0 << false;
-        row("state 70, timer off") << 70 << 42 << automatic << false << 0 << false;
-    }
-}
-
-void TestEngine::reArm()
-{
-    QFETCH(int, step);
-    QFETCH(int, x);
-    QFETCH(bool, automatic);
-    QFETCH(bool, timerBefore);
-    QFETCH(int, following);
-    QFETCH(bool, timerAfter);
-    if (step == 1)
-        dialogs->ok(u"42"_qs);
-
-    form->Auto = automatic;
-    form->NextStep = step;
-    form->x_x = x;
-    form->Timer1->setEnabled(timerBefore);
-    form->ExecuteStep();
-    QCOMPARE(form->NextStep, following);
-    QCOMPARE(form->Timer1->enabled(), timerAfter);
-    QCOMPARE(form->Timer1->running(), timerAfter);
-    QCOMPARE(form->Auto, step == 70 ? false : automatic);
-    QCOMPARE(dialogs->seen.size(), step == 1 ? 1 : 0);
-}
-
-void TestEngine::autoRunToEnd_data()
-{
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("screen");
-    QTest::addColumn<QList<int>>("states");
-
-    QTest::newRow("two-digit") << QStringList{u"ok:42"_qs}
-                               << QStringList{Prompt + u"42"_qs, TwoDigit, Finished} << QList<int>{1, 2, 10, 70};
-    QTest::newRow("one digit after a refusal")
-        << QStringList{u"ok:abc"_qs, u"cancel"_qs, u"ok:7"_qs} << QStringList{Prompt + u"7"_qs, NotTwoDigit, Finished}
-        << QList<int>{1, 2, 20, 70};
-}
-
-void TestEngine::autoRunToEnd()
-{
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, screen);
-    QFETCH(QList<int>, states);
-    scriptAnswers(*dialogs, answers);
-    form->Timer1->setInterval(ShortInterval);
-    recordTicks();
-
-    form->bbAuto->click();
-    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
-    QTRY_COMPARE_WITH_TIMEOUT(ToQStringList(form->mOut->lines()), screen, 3000);
-    QCOMPARE(snapshot(*form), idle(screen, 10));
-    QCOMPARE(tickStates(), states);
-    QCOMPARE(dialogs->seen.size(), answers.size());
-
-    // The run is over: no tick follows.
-    QTest::qWait(4 * ShortInterval);
-    QCOMPARE(tickStates(), states);
-    QCOMPARE(snapshot(*form), idle(screen, 10));
-}
-
-// ------------------------------------------------------------ Pause and Stop
-
-void TestEngine::pauseStates()
-{
-    QTest::addColumn<int>("nexts");          // Next clicks after Start before Pause
-    QTest::addColumn<QList<int>>("states");  // the statements still to come
-
-    QTest::newRow("before reading") << 0 << QList<int>{1, 2, 10, 70};
-    QTest::newRow("before the condition") << 1 << QList<int>{2, 10, 70};
-    QTest::newRow("before the verdict") << 2 << QList<int>{10, 70};
-    QTest::newRow("before the end") << 3 << QList<int>{70};
-}
-
-void TestEngine::handRunTo(int nexts, int interval)
-{
-    dialogs->ok(u"42"_qs);
-    form->bbStart->click();
-    for (int i = 0; i < nexts; ++i)
-        form->bbNext->click();
-    form->Timer1->setInterval(interval);
-    recordTicks();
-}
-
-void TestEngine::pauseInHandStepping_data()
-{
-    pauseStates();
-}
-
-void TestEngine::pauseInHandStepping()
-{
-    QFETCH(int, nexts);
-    QFETCH(QList<int>, states);
-    constexpr int interval = 80;
-    handRunTo(nexts, interval);
-
-    Snapshot expected = snapshot(*form);
-    QCOMPARE(expected.nextStep, states.first());
-    form->bbPauseAuto->click();
-    expected.buttons = AutoButtons;
-    expected.automatic = true;
-    expected.timerOn = true;
-    expected.timerRunning = true;
-    QCOMPARE(snapshot(*form), expected);
-    QCoreApplication::processEvents();
-    QCOMPARE(snapshot(*form), expected);
-
-    QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 2000);
-    QVERIFY2(ticks.first().at >= interval - 10, qPrintable(QString::number(ticks.first().at)));
-    QTRY_COMPARE_WITH_TIMEOUT(form->NextStep, 0, 3000);
-    QCOMPARE(tickStates(), states);
-    QCOMPARE(snapshot(*form), idle({Prompt + u"42"_qs, TwoDigit, Finished}, 10));
-}
-
-void TestEngine::pauseTwiceCancelsTick_data()
-{
-    pauseStates();
-}
-
-void TestEngine::pauseTwiceCancelsTick()
-{
-    QFETCH(int, nexts);
-    QFETCH(QList<int>, states);
-    constexpr int interval = 40;
-    handRunTo(nexts, interval);
-
-    const Snapshot before = snapshot(*form);
-    form->bbPauseAuto->click();
-    QVERIFY(form->Timer1->enabled());
-    form->bbPauseAuto->click();
-    QCOMPARE(snapshot(*form), before);
-    QTest::qWait(3 * interval);
-    QCOMPARE(snapshot(*form), before);
-    QVERIFY(ticks.isEmpty());
-
-    // Hand stepping goes on where it stood.
-    form->bbNext->click();
-    QCOMPARE(form->NextStep, states.size() > 1 ? states.at(1) : 0);
-    QCOMPARE(form->Timer1->enabled(), false);
-}
-
-void TestEngine::pauseInAutoMode_data()
-{
-    QTest::addColumn<int>("ticksBefore");
-    QTest::addColumn<int>("following");  // NextStep after the next hand step
-
-    QTest::newRow("before reading") << 0 << 2;
-    QTest::newRow("before the condition") << 1 << 10;
-    QTest::newRow("before the verdict") << 2 << 70;
-    QTest::newRow("before the end") << 3 << 0;
-}
-
-void TestEngine::pauseInAutoMode()
-{
-    QFETCH(int, ticksBefore);
-    QFETCH(int, following);
-    dialogs->ok(u"42"_qs);
-    form->bbAuto->click();
-    for (int i = 0; i < ticksBefore; ++i)
-        form->Timer1Timer(nullptr);
-
-    Snapshot expected = snapshot(*form);
-    QVERIFY(expected.timerOn);
-    form->bbPauseAuto->click();
-    expected.buttons = HandButtons;
-    expected.automatic = false;
-    expected.timerOn = false;
-    expected.timerRunning = false;
-    QCOMPARE(snapshot(*form), expected);
-
-    form->bbNext->click();
-    QCOMPARE(form->NextStep, following);
-    QCOMPARE(form->Timer1->enabled(), false);
-    QCOMPARE(form->Auto, false);
-}
-
-void TestEngine::stopFromEachSituation_data()
-{
-    QTest::addColumn<QStringList>("actions");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("screen");  // before Stop
-
-    const QStringList read{Prompt + u"42"_qs};
-    const QStringList verdict{Prompt + u"42"_qs, TwoDigit};
-    QTest::newRow("by hand, after Start") << QStringList{u"start"_qs} << QStringList() << QStringList{Prompt};
-    QTest::newRow("by hand, after reading")
-        << QStringList{u"start"_qs, u"next"_qs} << QStringList{u"ok:42"_qs} << read;
-    QTest::newRow("by hand, after the condition")
-        << QStringList{u"start"_qs, u"next"_qs, u"next"_qs} << QStringList{u"ok:42"_qs} << read;
-    QTest::newRow("by hand, verdict shown")
-        << QStringList{u"start"_qs, u"next"_qs, u"next"_qs, u"next"_qs} << QStringList{u"ok:42"_qs} << verdict;
-    QTest::newRow("by hand, tick pending after Pause")
-        << QStringList{u"start"_qs, u"next"_qs, u"pause"_qs} << QStringList{u"ok:42"_qs} << read;
-    QTest::newRow("Auto, tick pending") << QStringList{u"auto"_qs} << QStringList() << QStringList{Prompt};
-    QTest::newRow("Auto, verdict shown") << QStringList{u"auto"_qs, u"tick"_qs, u"tick"_qs, u"tick"_qs}
-                                         << QStringList{u"ok:42"_qs} << verdict;
-    QTest::newRow("Auto, paused") << QStringList{u"auto"_qs, u"tick"_qs, u"pause"_qs} << QStringList{u"ok:42"_qs}
-                                  << read;
-}
-
-void TestEngine::stopFromEachSituation()
-{
-    QFETCH(QStringList, actions);
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, screen);
-    scriptAnswers(*dialogs, answers);
-    constexpr int interval = 40;
-    form->Timer1->setInterval(interval);
-    recordTicks();
-
-    const QString failure = perform(actions);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(ToQStringList(form->mOut->lines()), screen);
-
-    form->bbStop->click();
-    const Snapshot stopped = idle(screen + QStringList{Finished}, 10);
-    QCOMPARE(snapshot(*form), stopped);
-    QTest::qWait(3 * interval);
-    QCOMPARE(snapshot(*form), stopped);
-    QVERIFY(ticks.isEmpty());
-
-    form->bbStart->click();
-    QCOMPARE(ToQStringList(form->mOut->lines()), QStringList{Prompt});
-    QCOMPARE(highlightedRow(*form), 4);
-    QCOMPARE(form->NextStep, 1);
-}
-
-// ------------------------------------------------------------ other states
-
-void TestEngine::unknownStepChangesNothing_data()
-{
-    QTest::addColumn<int>("step");
-    QTest::addColumn<bool>("automatic");
-
-    const std::pair<const char *, int> steps[] = {{"-1", -1},   {"3", 3},           {"69", 69},
-                                                  {"71", 71},   {"1000", 1000},     {"INT_MIN", INT_MIN},
-                                                  {"INT_MAX", INT_MAX}};
-    for (const auto &[name, step] : steps) {
-        QTest::addRow("%s, by hand", name) << step << false;
-        QTest::addRow("%s, Auto", name) << step << true;
-    }
-}
-
-void TestEngine::unknownStepChangesNothing()
-{
-    QFETCH(int, step);
-    QFETCH(bool, automatic);
-    dialogs->ok(u"42"_qs);
-    form->bbStart->click();
-    form->bbNext->click();
-    form->bbNext->click();
-
-    form->NextStep = step;
-    form->Auto = automatic;
-    const Snapshot before = snapshot(*form);
-    const int x = form->x_x;
-    form->ExecuteStep();
-    QCOMPARE(snapshot(*form), before);
-    form->bbNext->click();
-    QCOMPARE(snapshot(*form), before);
-    QCOMPARE(form->x_x, x);
-    QCOMPARE(dialogs->seen.size(), 1);
 }
 
 // ------------------------------------------------------------------ errors
