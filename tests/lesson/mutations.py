@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Deliberate faults in the lesson, one at a time: which suites catch each.
 
-    tests/lesson/mutations.py [--jobs N] [--keep DIR] SUITE...
+    tests/lesson/mutations.py [--jobs N] [--keep DIR] [--only TEXT] SUITE...
 
 Copies the committed tree to a scratch folder (the working tree is never
 touched), builds the Qt program and the named suites there once, then for
@@ -46,6 +46,7 @@ FAULTS = [
      "    ShowButtons(false, true, true, false, true);\n    Auto = true;"),
     ("Auto pace 500 ms", "Timer1->setInterval(1000);", "Timer1->setInterval(500);"),
     ("Auto not re-armed after a step", "    if (Auto)\n        Timer1->setEnabled(true);\n", ""),
+    ("listing: the blank after else lost", 'u"  else ",', 'u"  else",'),
 ]
 
 
@@ -57,6 +58,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--keep", help="scratch folder to use and keep (made when missing)")
+    parser.add_argument("--only", help="only the faults whose name holds this")
     parser.add_argument("suites", nargs="+", help="ctest names of Qt-build suites, e.g. tst_lesson tst_engine")
     args = parser.parse_args()
 
@@ -98,6 +100,8 @@ def main():
     status = 0 if all(v == "missed" for v in clean.values()) else 1
     try:
         for name, original, fault in FAULTS:
+            if args.only and args.only not in name:
+                continue
             if pristine.count(original) != 1:
                 print(f"{name.ljust(width)}not applied: the text to change is not in Unit1.cpp once", flush=True)
                 status = 1
