@@ -10,7 +10,7 @@ every suite offscreen and notes whether it failed. A suite that passes with a
 fault in place has missed it. Prints a table; exits 1 when the unchanged
 program fails a suite or when a fault is missed by all of them.
 
-Not part of the test run: it takes a build per fault.
+Left out of ctest and tools/test.sh: it takes a build per fault.
 """
 
 import argparse
