@@ -27,7 +27,7 @@ began=$(date +%s)
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # A temporary folder (WIN_TMP) and the cleanup of everything started here.
-. "$root/tests/windows/lib.sh"
+. "$root/tests/win32/lib.sh"
 work="$WIN_TMP"
 . "$root/bench/table.sh"
 
@@ -48,7 +48,7 @@ bench="$build/bench"
 first_frame="$work/bench-first-frame"
 
 # One X server, one prefix, one Wine server and its services for every run.
-export WININSPECT="$build/wininspect.exe" WIN_PREFIX_CACHE="$build/tests/windows/prefix-cache/prefix"
+export WININSPECT="$build/wininspect.exe" WIN_PREFIX_CACHE="$build/tests/win32/prefix-cache/prefix"
 WIN_WM=none
 win_need_wine
 win_start_x

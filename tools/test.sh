@@ -68,7 +68,7 @@ sanitized() {
 # toolkit also loads its X and D-Bus parts.
 leaks() {
     "$here/setup.sh" x-desktop
-    QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$root/build-asan/tests/tst_leakrun"
+    QT_QPA_PLATFORM=xcb "${xvfb[@]}" "$root/build-asan/tests/qt/tst_leakrun"
 }
 
 # The random play once more with a screen reader listening on a private bus:
@@ -81,7 +81,7 @@ accessible() {
             --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" >/dev/null ||
             { echo "the accessibility bus did not answer: no screen reader could listen" >&2; exit 1; }
         exec "$@"' accessible "${xvfb[@]}" env QT_QPA_PLATFORM=xcb RANDOMPLAY_ACCESSIBLE=bus RANDOMPLAY_SEQUENCES=60 \
-        "$root/build-asan/tests/tst_randomplay" play
+        "$root/build-asan/tests/qt/tst_randomplay" play
 }
 
 fuzzing() {

@@ -8,12 +8,12 @@
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # E2E_WINE=1 (set by the Windows build's tests): the program is the Windows
 # executable, run by Wine in a prefix of the test's own; the Windows tests'
-# helpers (Wine, the prefix cache, wininspect) come from windows/lib.sh. Its
+# helpers (Wine, the prefix cache, wininspect) come from win32/lib.sh. Its
 # cleanup, which ends Wine's processes, runs before this one's, which stops
 # the X server.
 E2E_WINE=${E2E_WINE:-}
 if [ "$E2E_WINE" = 1 ]; then
-    . "$E2E_HERE/../windows/lib.sh"
+    . "$E2E_HERE/../win32/lib.sh"
 else
     . "$E2E_HERE/../shell/common.sh"
 fi
@@ -86,7 +86,7 @@ start_desktop() {
 }
 
 # Under Wine: the test's own prefix, copied from the cache, with Wine's server
-# and services running (windows/lib.sh). The hint colour (clInfoBk) is set to
+# and services running (win32/lib.sh). The hint colour (clInfoBk) is set to
 # Windows' own pale yellow: the prefix's theme makes it white, and a white
 # cell could not be told from one that ignores the system colour. It is
 # written into the copy's registry file before Wine's server reads it, so no

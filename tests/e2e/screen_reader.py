@@ -14,9 +14,11 @@ buttons are pressed and the prompt answered through the same bus.
 Exit status: 0 passed, 1 failed, 77 skipped (no bus, no client library).
 """
 
+import json
 import os
 import subprocess
 import sys
+import pathlib
 import tempfile
 import time
 
@@ -29,20 +31,11 @@ except (ImportError, ValueError) as error:
     print(f"SKIP: no AT-SPI client library ({error})")
     sys.exit(77)
 
-TITLE = "Условный оператор. Двузначное ли число?"
-PROMPT_TITLE = "Ввод целого числа"
-LISTING = [
-    "program lab;",
-    "var x: integer;",
-    "begin",
-    "  write('Введите x: ');",
-    "  readln(x);",
-    "  if (x >= 10) and (x < 100) then",
-    "    writeln('Двузначное число')",
-    "  else ",
-    "    writeln('Не двузначное число');    ",
-    "end.",
-]
+# The lesson's texts, written out once for the Python tests.
+TEXTS = json.loads((pathlib.Path(__file__).resolve().parents[1] / "lesson" / "texts.json").read_text(encoding="utf-8"))
+TITLE = TEXTS["title"]
+PROMPT_TITLE = TEXTS["prompt_title"]
+LISTING = TEXTS["listing"]
 
 failures = []
 
@@ -357,7 +350,7 @@ def run(process, directory):
     check(pump(3, lambda: any(t == "object:state-changed:selected" and w.endswith(repr(LISTING[3]))
                                 and d == "1" for t, w, d in events)),
           "and its selected state was announced")
-    says("write('Введите x: ');. Введите x:", "Start")
+    says(f"{LISTING[3].strip()}. {TEXTS['prompt'].strip()}", "Start")
     print(dump(app, "after Start", directory))
 
     # ------------------------------------------------ the read
@@ -371,7 +364,7 @@ def run(process, directory):
         return finish()
     check(selected_row() == 5, "while it asks, row 5 is selected")
     entry = find(dialog, "text")
-    check(entry is not None and entry.name == "Введите x: ", "its edit box is named by its prompt")
+    check(entry is not None and entry.name == TEXTS["prompt"], "its edit box is named by its prompt")
     entry.queryEditableText().setTextContents("42")
     pump(0.3)
     press(dialog, "OK")
@@ -409,7 +402,7 @@ def run(process, directory):
     press(app, "Next")
     check(pump(5, lambda: selected_row() == 7), "the then-branch row 7 is selected next")
     screen = find(app, "text", "Экран:")
-    check("Двузначное число" in (text_of(screen) or ""), "the screen reads the verdict")
+    check(TEXTS["two_digit"] in (text_of(screen) or ""), "the screen reads the verdict")
     events.clear()
     said.clear()
     press(app, "Stop")

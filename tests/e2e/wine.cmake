@@ -1,6 +1,6 @@
-# The Windows build: the same outside-in scripts against if-lesson.exe under
+# The Windows build: the same outside-in scripts (the list is in CMakeLists.txt) against if-lesson.exe under
 # Wine. Each test makes its own Wine prefix, a copy of one fresh prefix kept in
-# the build folder (shared with the tests in windows/), starts its private X
+# the build folder (shared with the tests in win32/), starts its private X
 # server with openbox, runs the program there and works it as on Linux: Wine
 # draws each window as an X window and hands the clipboard on to X. Where
 # Windows has its own way of saying a thing (the window's class and styles,
@@ -14,7 +14,7 @@ set(e2e_wine_env
     "E2E_WINE=1"
     "E2E_PYTHON=${e2e_python}"
     "WININSPECT=$<TARGET_FILE:wininspect>"
-    "WIN_PREFIX_CACHE=${PROJECT_BINARY_DIR}/tests/windows/prefix-cache/prefix")
+    "WIN_PREFIX_CACHE=${PROJECT_BINARY_DIR}/tests/win32/prefix-cache/prefix")
 
 # e2e_wine_test(name script args...) — e2e_wine_<name>: bash <script> <if-lesson.exe> <args...>
 function(e2e_wine_test name script)
@@ -28,20 +28,3 @@ function(e2e_wine_test name script)
         FIXTURES_REQUIRED wine_prefix
         ENVIRONMENT "${e2e_wine_env}")
 endfunction()
-
-e2e_wine_test(window_start window_start.sh)
-e2e_wine_test(hand_run_42 hand_run.sh 42 again)
-e2e_wine_test(hand_run_100 hand_run.sh 100)
-e2e_wine_test(prompt_retries prompt_retries.sh)
-e2e_wine_test(prompt_place prompt_place.sh)
-e2e_wine_test(auto_pace auto_pace.sh)
-e2e_wine_test(auto_pace_400 auto_pace.sh 400)
-e2e_wine_test(pause_stop pause_stop.sh)
-e2e_wine_test(listing_copy listing_copy.sh)
-e2e_wine_test(keyboard_focus keyboard_focus.sh)
-e2e_wine_test(close_hand close_window.sh hand)
-e2e_wine_test(close_auto close_window.sh auto)
-e2e_wine_test(close_prompt close_window.sh prompt)
-
-# The pace is measured in milliseconds; other tests' load would blur it.
-set_tests_properties(e2e_wine_auto_pace e2e_wine_auto_pace_400 PROPERTIES RUN_SERIAL TRUE)

@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include "lessonrows.h"
+#include "texts.h"
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "testing.h"
 
@@ -35,32 +36,17 @@ struct StringMaker<TColor> {
 
 doctest::String doctest::StringMaker<TColor>::convert(TColor colour)
 {
-    struct Named {
-        TColor colour;
-        const char *name;
-    };
-    static const Named names[] = {
-        {clWhite, "clWhite"},   {clYellow, "clYellow"},         {clGreen, "clGreen"},
-        {clMaroon, "clMaroon"}, {clBlack, "clBlack"},           {clInfoBk, "clInfoBk"},
-        {clWindowText, "clWindowText"}, {Rgb(255, 194, 128), "read orange"},
-    };
-    for (const Named &named : names) {
-        if (named.colour == colour)
-            return named.name;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, colour.isSystem() ? "system colour %u" : "#%06X", unsigned(colour.rgb()));
-    return text;
+    return lesson_texts::ColourName(colour).c_str();
 }
 
 namespace {
 
-const String Prompt = u"Введите x: ";
-const String PromptCaption = u"Ввод целого числа";
-const String TwoDigit = u"Двузначное число";
-const String NotTwoDigit = u"Не двузначное число";
-const String Finished = u"Программа закончена...";
-constexpr TColor ReadColour = Rgb(255, 194, 128);
+using lesson_texts::Finished;
+using lesson_texts::NotTwoDigit;
+using lesson_texts::Prompt;
+using lesson_texts::ReadColour;
+using lesson_texts::TwoDigit;
+const String PromptCaption = lesson_texts::DialogTitle;
 
 // The pace of the tests that let the timer run on its own.
 constexpr int Short = 50;
@@ -171,7 +157,7 @@ Snapshot atRest(Lines screen, TColor text = clBlack)
 {
     Snapshot s;
     s.screen = std::move(screen);
-    s.rowText.items.assign(TForm1::LessonListing().size(), text);
+    s.rowText.items.assign(lesson_texts::Listing.size(), text);
     return s;
 }
 
@@ -512,7 +498,7 @@ TEST_CASE("the window at rest")
     Lines captions;
     for (const TLabel *row : lesson.form.ACodeString)
         captions.items.push_back(row->caption());
-    CHECK_EQ(captions, Lines{TForm1::LessonListing()});
+    CHECK_EQ(captions, Lines{lesson_texts::Listing});
 
     // At rest the timer stays off: nothing happens however long one waits.
     pass(3 * Short);
@@ -700,6 +686,9 @@ TEST_CASE("typed entries")
         {u"-2147483648", true, INT32_MIN},
         {u"-32000", true, -32000},
         {u"-32002", true, -32002},
+        {String(253, u' ') + u"42", true, 42},
+        {u"00000000000000000000000000042", true, 42},
+        {u"$0000000000FF", true, 255},
         {u"abc", false, 0},
         {u"", false, 0},
         {u"   ", false, 0},
@@ -725,6 +714,14 @@ TEST_CASE("typed entries")
         {u"-2147483649", false, 0},
         {u"\u0664\u0662", false, 0},
         {u"\uFF14\uFF12", false, 0},
+        // Foreign, invisible and wide characters come back exactly as typed.
+        {u"сорок два", false, 0},
+        {u"\u200F42", false, 0},
+        {u"\u202A42\u202C", false, 0},
+        {u"4\u200B2", false, 0},
+        {u"\u00A042", false, 0},
+        {u"42\U0001F600", false, 0},
+        {String(255, u'я'), false, 0},
     };
     LessonWindow window;
     for (const Row &row : rows) {
@@ -923,6 +920,24 @@ TEST_CASE("an automatic run, tick by tick")
         CHECK_EQ(lesson.ticks.size(), size_t(4));
         CHECK_WINDOW(snapshot(lesson.form), steps.back());
     }
+}
+
+TEST_CASE("Auto after a finished run starts afresh at once")
+{
+    LessonWindow window;
+    Lesson lesson(window);
+    lesson.prompts.ok(u"42");
+    lesson.form.bbStart->click();
+    for (int i = 0; i < 4; ++i)
+        lesson.form.bbNext->click();
+    CHECK_WINDOW(snapshot(lesson.form), atRest(endScreen(u"42", true)));
+
+    // The last run's screen and colours go; the first statement is performed
+    // and the timer armed at the lesson's pace, before any prompt.
+    lesson.form.bbAuto->click();
+    CHECK_WINDOW(snapshot(lesson.form), runSteps(u"42", u"42", true, true, clBlack)[0]);
+    CHECK_EQ(lesson.form.Timer1->interval(), 1000);
+    CHECK_EQ(lesson.prompts.seen.size(), size_t(1));
 }
 
 TEST_CASE("the timer drives an automatic run to its end")

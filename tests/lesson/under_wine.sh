@@ -5,7 +5,7 @@
 #
 #   under_wine.sh program.exe [arguments...]
 
-. "$(dirname "${BASH_SOURCE[0]}")/../windows/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../win32/lib.sh"
 
 [ $# -ge 1 ] || fail "usage: under_wine.sh program.exe [arguments...]"
 [ -f "$1" ] || fail "no program '$1'"

@@ -1,4 +1,4 @@
-# What every shell test shares, sourced by tests/windows/lib.sh and
+# What every shell test shares, sourced by tests/win32/lib.sh and
 # tests/e2e/lib.sh (the outside-in tests under Wine source both): the
 # outcome (0 passed, 1 failed, 77 skipped), the log lines, and one exit
 # handler that stops everything a test started. Sourced, not run; a second

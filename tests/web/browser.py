@@ -5,6 +5,7 @@ accessibility tree and through its pixels."""
 
 import base64
 import collections
+import json
 import os
 import pathlib
 import shutil
@@ -59,28 +60,19 @@ def address(page, query=""):
 
 # ------------------------------------------------------------ the lesson
 
-CAPTION = "Условный оператор. Двузначное ли число?"
-PROMPT_TITLE = "Ввод целого числа"
-PROMPT_LABEL = "Введите x: "
+# The lesson's texts, written out once for the Python tests.
+TEXTS = json.loads((pathlib.Path(__file__).resolve().parents[1] / "lesson" / "texts.json").read_text(encoding="utf-8"))
+CAPTION = TEXTS["title"]
+PROMPT_TITLE = TEXTS["prompt_title"]
+PROMPT_LABEL = TEXTS["prompt"]
 BUTTONS = ("Start", "Next", "Stop", "Auto", "Pause")
 AT_REST = ("Start", "Auto")
 BY_HAND = ("Next", "Stop", "Pause")
 AUTOMATIC = ("Stop", "Pause")
-LISTING = (
-    "program lab;",
-    "var x: integer;",
-    "begin",
-    "  write('Введите x: ');",
-    "  readln(x);",
-    "  if (x >= 10) and (x < 100) then",
-    "    writeln('Двузначное число')",
-    "  else ",
-    "    writeln('Не двузначное число');    ",
-    "end.",
-)
-TWO_DIGIT = "Двузначное число"
-NOT_TWO_DIGIT = "Не двузначное число"
-THE_END = "Программа закончена..."
+LISTING = tuple(TEXTS["listing"])
+TWO_DIGIT = TEXTS["two_digit"]
+NOT_TWO_DIGIT = TEXTS["not_two_digit"]
+THE_END = TEXTS["finished"]
 
 # What the cell's colour says in words.
 JUST_WRITTEN = "только что записано"

@@ -8,7 +8,7 @@
 #    program opens the lesson window from there, closes with status 0 and
 #    leaves nothing on the stick.
 set -u -o pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../win32/lib.sh"
 
 usage='usage: zip_contents.sh PACKAGE.zip PROGRAM.exe README.md COPYRIGHT'
 zip=${1:?$usage}

@@ -53,6 +53,8 @@ private slots:
     void labelKeepsLeadingBlanks();
     void standInFaces_data();
     void standInFaces();
+    void resolvedFamily_data();
+    void resolvedFamily();
     void memoLines();
     void parentBackground();
 };
@@ -233,7 +235,6 @@ void TestLayer::standInFaces()
     QVERIFY(!family.isEmpty());
     QVERIFY(QFontDatabase::families().contains(family));
     QVERIFY(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic));
-    QCOMPARE(ResolveFontFamily(FromQString(requested)), family);
     const QFont font = ToQFont(TFont{FromQString(requested), 24, true, clBlack});
     QCOMPARE(font.pixelSize(), 24);
     QVERIFY(font.bold());
@@ -243,6 +244,30 @@ void TestLayer::standInFaces()
         QFontMetrics metrics(font);
         QVERIFY(metrics.horizontalAdvance(u"    writeln('Не двузначное число');"_qs) <= 434);
     }
+}
+
+void TestLayer::resolvedFamily_data()
+{
+    // Liberation comes with the lesson's faces (tools/setup.sh); the missing
+    // family has no stand-ins and falls to the desktop's general font.
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("installed") << u"Liberation Sans"_qs << u"Liberation Sans"_qs;
+    QTest::newRow("installed, other case") << u"liberation mono"_qs << u"Liberation Mono"_qs;
+    QTest::newRow("missing") << u"No Such Face 4711"_qs
+                             << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+void TestLayer::resolvedFamily()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, expected);
+    if (!QFontDatabase::families().contains(u"Liberation Sans"_qs))
+        QSKIP("the lesson's faces are not installed (tools/setup.sh faces)");
+    QCOMPARE(ResolveFontFamily(FromQString(requested)).toLower(), expected.toLower());
+    // Asked again, from the cache of names already resolved.
+    QCOMPARE(ResolveFontFamily(FromQString(requested)).toLower(), expected.toLower());
+    QVERIFY(QString::compare(expected, requested, Qt::CaseInsensitive) == 0 || !QFontDatabase::families().contains(requested));
 }
 
 void TestLayer::memoLines()

@@ -99,7 +99,11 @@ void TestDisplays::rowLooks()
     QCOMPARE(row->controlFont().height, 24);
     QVERIFY(row->controlFont().bold);
     QCOMPARE(row->controlFont().color, clWindowText);
-    QCOMPARE(number->controlFont().name, row->controlFont().name);
+    // The face the rows ask for, by name: the stand-in drawn for it is the
+    // layer's own business (tst_layer).
+    QCOMPARE(row->controlFont().name, String(u"Tahoma"));
+    QCOMPARE(number->controlFont().name, String(u"Tahoma"));
+    QVERIFY(number->controlFont().bold);
     QCOMPARE(number->controlFont().height, 24);
     QCOMPARE(number->controlFont().color, Rgb(233, 233, 233));
     QCOMPARE(row->color(), clWhite);

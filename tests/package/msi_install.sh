@@ -9,7 +9,8 @@
 # 3. A newer version replaces this one in place; this one then refuses to
 #    replace the newer; uninstalling the newer leaves nothing either.
 set -u -o pipefail
-. "$(dirname "$0")/lib.sh"
+PKG_HERE=$(cd "$(dirname "$0")" && pwd)
+. "$PKG_HERE/../win32/lib.sh"
 
 msi=${1:?usage: msi_install.sh PACKAGE.msi PROGRAM.exe ICON.ico}
 exe=${2:?usage: msi_install.sh PACKAGE.msi PROGRAM.exe ICON.ico}
@@ -106,7 +107,7 @@ expect_installed() { # version product-code log
     [ "$files" = './Условный оператор.lnk ' ] || fail "the Start menu folder $shortcut_dir holds: '$files'"
     # Target, description, relative path, working folder, arguments, icon.
     local link
-    link=$(python3 "$WIN_HERE/lnk.py" "$shortcut") || fail "cannot read the shortcut"
+    link=$(python3 "$PKG_HERE/lnk.py" "$shortcut") || fail "cannot read the shortcut"
     local link_fields=("$(cut -f1 <<<"$link")" "$(cut -f2 <<<"$link")" "$(cut -f3 <<<"$link")" "$(cut -f4 <<<"$link")")
     [ "${link_fields[0],,}" = 'c:\program files\if-lesson\if-lesson.exe' ] \
         || fail "the shortcut points to '${link_fields[0]}', not C:\\Program Files\\if-lesson\\if-lesson.exe"

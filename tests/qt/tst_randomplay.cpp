@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-using namespace lesson_texts;
+using namespace qt_texts;
 
 namespace {
 
