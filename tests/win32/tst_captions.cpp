@@ -273,6 +273,12 @@ std::string ScaleName()
     return text;
 }
 
+// The scale and the look: runs in other looks keep files of their own.
+std::string PictureName()
+{
+    return ScaleName() + (HighContrast() ? "-contrast" : "");
+}
+
 // ---------------------------------------------------------------- tests
 
 std::string EnabledButtons(const TForm1 &form)
@@ -357,7 +363,7 @@ TEST_CASE("every caption of the window is drawn whole, in each state of a run")
                           "a caption is missing: ", ToUtf8(control->text()));
         if (!folder.empty())
             SaveBmp(shot, {0, 0, shot.width, shot.height},
-                    folder + "\\window-" + ScaleName() + "-" + std::to_string(++n) + ".bmp");
+                    folder + "\\window-" + PictureName() + "-" + std::to_string(++n) + ".bmp");
         for (const Caption &caption : captions) {
             INFO(caption.name);
             if (!FoundWhole(shot, caption))
@@ -367,7 +373,7 @@ TEST_CASE("every caption of the window is drawn whole, in each state of a run")
                 if (buttonStates.insert(seen).second && !folder.empty()) {
                     RECT around = caption.area;
                     InflateRect(&around, 2, 2);
-                    SaveBmp(shot, around, folder + "\\button-" + ScaleName() + "-" + seen + ".bmp");
+                    SaveBmp(shot, around, folder + "\\button-" + PictureName() + "-" + seen + ".bmp");
                 }
             }
         }
