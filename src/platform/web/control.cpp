@@ -1,6 +1,7 @@
 #include "platform/web/control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -35,6 +36,13 @@ std::string &PendingStyles()
 {
     static auto *pending = new std::string;
     return *pending;
+}
+
+// Each look given so far, by its declarations, and its class.
+std::unordered_map<std::string, std::string> &Looks()
+{
+    static auto *looks = new std::unordered_map<std::string, std::string>;
+    return *looks;
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -102,6 +110,49 @@ void web::Style(int element, const char *name, const std::string &value)
     pending += '\t';
     pending += value;
     pending += '\n';
+}
+
+void web::Declarations::set(const char *name, std::string value)
+{
+    for (auto &[known, was] : m_values) {
+        if (std::strcmp(known, name) == 0) {
+            was = std::move(value);
+            return;
+        }
+    }
+    m_values.emplace_back(name, std::move(value));
+}
+
+std::string web::Declarations::text() const
+{
+    std::string css;
+    for (const auto &[name, value] : m_values) {
+        if (value.empty())
+            continue;
+        if (!css.empty())
+            css += "; ";
+        css += name;
+        css += ": ";
+        css += value;
+    }
+    return css;
+}
+
+// The class goes through Style's record under the name ".", which
+// page_styles takes for the element's look class.
+void web::Look(int element, const Declarations &look)
+{
+    const auto [at, added] = Looks().try_emplace(look.text());
+    if (added) {
+        at->second = "k" + std::to_string(Looks().size());
+        std::string &pending = PendingStyles();
+        pending += "0\t@\t.";
+        pending += at->second;
+        pending += " { ";
+        pending += at->first;
+        pending += " }\n";
+    }
+    Style(element, ".", at->second);
 }
 
 void web::Place(int element, int left, int top, int width, int height)
@@ -179,22 +230,29 @@ void WebElement::applyEnabled() {}
 
 void WebElement::applyAppearance()
 {
+    web::Declarations look;
+    appearance(look);
+    web::Look(m_element, look);
+    applyRole();
+}
+
+void WebElement::appearance(web::Declarations &look) const
+{
     const TFont &font = m_control.controlFont();
-    web::Style(m_element, "background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
-    web::Style(m_element, "font", web::FontCss(font));
-    web::Style(m_element, "color", web::Css(font.color));
+    look.set("background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
+    look.set("font", web::FontCss(font));
+    look.set("color", web::Css(font.color));
     // A line under or through the text is drawn whole, not broken where
     // letters go below it, as the desktop draws it.
-    const std::string lines = web::DecorationCss(font);
-    web::Style(m_element, "text-decoration-line", lines);
-    web::Style(m_element, "text-decoration-skip-ink", lines.empty() ? "" : "none");
+    std::string lines = web::DecorationCss(font);
+    look.set("text-decoration-skip-ink", lines.empty() ? "" : "none");
+    look.set("text-decoration-line", std::move(lines));
     // In a contrast theme the browser paints every element in the theme's
     // window colours, and drops what is drawn with shadows. An element
     // whose colours say something (a selection, the cell's fill and ring)
     // keeps the system colours it was given, which are the theme's own.
     const bool keep = Contrast() == TContrast::System && font.color.isSystem() && colorsSaySomething();
-    web::Style(m_element, "forced-color-adjust", keep ? "none" : "");
-    applyRole();
+    look.set("forced-color-adjust", keep ? "none" : "");
 }
 
 bool WebElement::colorsSaySomething() const

@@ -48,10 +48,10 @@ protected:
     void applyEnabled() override { page_property(element(), "disabled", !m_memo.enabled()); }
 
     // The edge's shades are system colours, another set in another look.
-    void applyAppearance() override
+    void appearance(web::Declarations &look) const override
     {
-        WebElement::applyAppearance();
-        web::Style(element(), "box-shadow", web::RingsCss(web::SunkenEdge()));
+        WebElement::appearance(look);
+        look.set("box-shadow", web::RingsCss(web::SunkenEdge()));
     }
 
 private:

@@ -9,6 +9,8 @@
 #include "platform/types.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 int page_make(const char *tag, int parent);
@@ -74,6 +76,23 @@ EventTarget *FindTarget(int number);
 // already costs no call, and the browser redoes no style for it. The
 // values wait for FlushStyles, and go to the page in one call.
 void Style(int element, const char *name, const std::string &value);
+
+// What an element looks like as CSS declarations, by property; an empty
+// value leaves the property as the page's style sheet has it.
+class Declarations {
+public:
+    void set(const char *name, std::string value);
+    // "name: value; ..." in the order first set, without the empty ones.
+    std::string text() const;
+
+private:
+    std::vector<std::pair<const char *, std::string>> m_values;
+};
+// Gives an element its look as one class of the page's style sheet, one
+// for each different look: a change of look is one change of class, and
+// going back to a look seen before adds nothing to the sheet. The class
+// and a new look's rule go with FlushStyles.
+void Look(int element, const Declarations &look);
 // Hands the page every style value set since the last time: before the
 // program waits for the page, and before anything that depends on how the
 // page looks (the focus, a dialog shown).

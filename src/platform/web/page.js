@@ -98,13 +98,26 @@ mergeInto(LibraryManager.library, {
     }
   },
   // Style values the element does not have yet: lines of element, name and
-  // value, tab between. An element removed since is skipped.
+  // value, tab between. The name "." is the element's look, a class; "@"
+  // a rule for the looks' style sheet. An element removed since is skipped.
   page_styles__deps: ['$Page'],
   page_styles: function(list) {
     var lines = UTF8ToString(list).split('\n');
     for (var i = 0; i < lines.length; ++i) {
-      var f = lines[i].split('\t'), e = f.length === 3 && Page.el(+f[0]);
-      if (e) e.style.setProperty(f[1], f[2]);
+      var f = lines[i].split('\t');
+      if (f.length !== 3) continue;
+      if (f[1] === '@') {
+        var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
+        sheet.insertRule(f[2], sheet.cssRules.length);
+        continue;
+      }
+      var e = Page.el(+f[0]);
+      if (!e) continue;
+      if (f[1] !== '.') e.style.setProperty(f[1], f[2]);
+      else if (e.iflessonLook !== f[2]) {
+        if (!e.iflessonLook || !e.classList.replace(e.iflessonLook, f[2])) e.classList.add(f[2]);
+        e.iflessonLook = f[2];
+      }
     }
   },
   // A null value removes the attribute.
