@@ -86,6 +86,9 @@ protected:
             web::RemoveAttribute(m_dialog, "aria-description");
         else
             web::Attribute(m_dialog, "aria-description", said);
+        // The dialog gives it the focus as it opens, which page_focus then
+        // finds done.
+        web::Attribute(focus, "autofocus", u"");
         web::FlushStyles();
         if (!tell)
             page_settle();

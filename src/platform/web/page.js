@@ -175,12 +175,14 @@ mergeInto(LibraryManager.library, {
     e.dispatchEvent(new Event('input', {bubbles: true}));
   },
   page_focus__deps: ['$Page'],
-  // An element not shown yet takes the focus when its window shows.
+  // An element not shown yet takes the focus when its window shows. Asked
+  // whether it took it rather than whether it is drawn, so that no layout
+  // is forced: an element that is not drawn takes no focus.
   page_focus: function(id) {
     var e = Page.focusTarget(Page.el(id));
-    if (!e) return;
-    if (e.getClientRects().length === 0) Page.wanted = e;
-    else e.focus({preventScroll: true});
+    if (!e || document.activeElement === e) return;
+    e.focus({preventScroll: true});
+    if (document.activeElement !== e && !e.disabled) Page.wanted = e;
   },
   page_focusWanted__deps: ['$Page'],
   page_focusWanted: function(id) {
