@@ -56,7 +56,7 @@ protected:
 
     void applyEnabled() override
     {
-        page_property(element(), "disabled", !m_button.enabled());
+        web::Property(element(), "disabled", !m_button.enabled());
         web::Style(m_glyph, "visibility", m_button.enabled() ? "visible" : "hidden");
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -43,6 +44,35 @@ std::unordered_map<std::string, std::string> &Looks()
 {
     static auto *looks = new std::unordered_map<std::string, std::string>;
     return *looks;
+}
+
+// One change for page_styles: the element, the name with its kind's mark
+// before it, and the value, its tabs, line breaks and backslashes escaped.
+void Pend(int element, char mark, const char *name, std::string_view value)
+{
+    std::string &pending = PendingStyles();
+    pending += std::to_string(element);
+    pending += '\t';
+    if (mark)
+        pending += mark;
+    pending += name;
+    pending += '\t';
+    for (const char c : value) {
+        switch (c) {
+        case '\t':
+            pending += "\\t";
+            break;
+        case '\n':
+            pending += "\\n";
+            break;
+        case '\\':
+            pending += "\\\\";
+            break;
+        default:
+            pending += c;
+        }
+    }
+    pending += '\n';
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -103,13 +133,7 @@ void web::Style(int element, const char *name, const std::string &value)
         // No element has an inline style of its own before this sets one.
         return;
     }
-    std::string &pending = PendingStyles();
-    pending += std::to_string(element);
-    pending += '\t';
-    pending += name;
-    pending += '\t';
-    pending += value;
-    pending += '\n';
+    Pend(element, 0, name, value);
 }
 
 void web::Declarations::set(const char *name, std::string value)
@@ -145,27 +169,20 @@ void web::Look(int element, const Declarations &look)
     const auto [at, added] = Looks().try_emplace(look.text());
     if (added) {
         at->second = "k" + std::to_string(Looks().size());
-        std::string &pending = PendingStyles();
-        pending += "0\t@\t.";
-        pending += at->second;
-        pending += " { ";
-        pending += at->first;
-        pending += " }\n";
+        Pend(0, 0, "@", "." + at->second + " { " + at->first + " }");
     }
     Style(element, ".", at->second);
 }
 
+// Through Style, so that a place kept, as a caption's when its panel's
+// look changes, costs nothing.
 void web::Place(int element, int left, int top, int width, int height)
 {
-    std::string &pending = PendingStyles();
-    const std::string id = std::to_string(element);
-    const auto add = [&](const char *name, int pixels) {
-        pending += id + '\t' + name + '\t' + std::to_string(pixels) + "px\n";
-    };
-    add("left", left);
-    add("top", top);
-    add("width", std::max(width, 0));
-    add("height", std::max(height, 0));
+    const auto px = [](int pixels) { return std::to_string(pixels) + "px"; };
+    Style(element, "left", px(left));
+    Style(element, "top", px(top));
+    Style(element, "width", px(std::max(width, 0)));
+    Style(element, "height", px(std::max(height, 0)));
 }
 
 void web::FlushStyles()
@@ -186,7 +203,7 @@ void web::Attribute(int element, const char *name, const String &value)
             return;
         at->second = value;
     }
-    page_attribute(element, name, value.c_str());
+    Pend(element, '=', name, ToUtf8(value));
 }
 
 void web::RemoveAttribute(int element, const char *name)
@@ -194,7 +211,27 @@ void web::RemoveAttribute(int element, const char *name)
     const auto found = Attributes().find(element);
     if (found != Attributes().end() && found->second.erase(name) == 0)
         return;
-    page_attribute(element, name, nullptr);
+    Pend(element, '!', name, {});
+}
+
+void web::Property(int element, const char *name, bool on)
+{
+    Pend(element, '?', name, on ? "1" : "");
+}
+
+void web::Text(int element, const String &text)
+{
+    Pend(element, '#', "", ToUtf8(text));
+}
+
+void web::ShowEnd(int element)
+{
+    Pend(element, '>', "", {});
+}
+
+void web::Announce(const String &text, bool fresh)
+{
+    Pend(0, '~', fresh ? "fresh" : "", ToUtf8(text));
 }
 
 void web::Remove(int element)
@@ -312,7 +349,7 @@ void WebElement::giveFocus()
 
 void WebElement::showText(const String &text)
 {
-    page_text(m_element, text.c_str());
+    web::Text(m_element, text);
 }
 
 String web::IdOf(int element)
@@ -322,6 +359,7 @@ String web::IdOf(int element)
 
 String web::Value(int element, bool selected)
 {
+    FlushStyles();
     String text(size_t(page_value(element, selected, nullptr, 0)), u'\0');
     page_value(element, selected, text.data(), int(text.size()) + 1);
     return text;

@@ -57,6 +57,31 @@ mergeInto(LibraryManager.library, {
       wake(Page.queue.length > 0 ? 1 : 0);
     },
     el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
+    // Once before the next frame, so that a step's lines cost one layout,
+    // not one each, and none inside the step.
+    showEnd: function(e) {
+      if (e.iflessonShowEnd) return;
+      e.iflessonShowEnd = true;
+      requestAnimationFrame(function() {
+        e.iflessonShowEnd = false;
+        e.scrollTop = e.scrollHeight;
+      });
+    },
+    // Said by a screen reader: two live regions take turns, so that the
+    // same words twice are heard twice.
+    announce: function(text, fresh) {
+      var regions = Page.announcer.children;
+      if (fresh) {
+        Page.spoken ^= 1;
+        regions[Page.spoken ^ 1].textContent = '';
+      }
+      regions[Page.spoken].textContent = text;
+      Page.announcedAt = performance.now();
+    },
+    setText: function(e, t) {
+      if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
+      else e.textContent = t;
+    },
     // The controls that Tab visits, in the window's order, as the form set
     // them with data-tab; the next one that can take the focus now, round
     // to the first after the last as on the desktop. The browser's own keys
@@ -97,58 +122,60 @@ mergeInto(LibraryManager.library, {
       Page.elements[id] = null;
     }
   },
-  // Style values the element does not have yet: lines of element, name and
-  // value, tab between. The name "." is the element's look, a class; "@"
-  // a rule for the looks' style sheet. An element removed since is skipped.
+  // What the program changed since it last waited: lines of element, name
+  // and value, tab between, the value's tabs, line breaks and backslashes
+  // escaped. A name is a style property; "." the element's look, a class;
+  // "@" a rule for the looks' style sheet; "=" or "!" and a name an
+  // attribute set or removed; "?" and a name a property, true when "1";
+  // "#" the text; ">" the text box's end shown; "~" words for a screen
+  // reader, "~fresh" new ones. An element removed since is skipped.
   page_styles__deps: ['$Page'],
   page_styles: function(list) {
     var lines = UTF8ToString(list).split('\n');
+    var unescape = function(all, c) { return c === 't' ? '\t' : c === 'n' ? '\n' : c; };
     for (var i = 0; i < lines.length; ++i) {
       var f = lines[i].split('\t');
       if (f.length !== 3) continue;
-      if (f[1] === '@') {
+      var name = f[1], v = f[2].indexOf('\\') < 0 ? f[2] : f[2].replace(/\\(.)/g, unescape);
+      if (name === '@') {
         var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
-        sheet.insertRule(f[2], sheet.cssRules.length);
+        sheet.insertRule(v, sheet.cssRules.length);
         continue;
       }
       var e = Page.el(+f[0]);
       if (!e) continue;
-      if (f[1] !== '.') e.style.setProperty(f[1], f[2]);
-      else if (e.iflessonLook !== f[2]) {
-        if (!e.iflessonLook || !e.classList.replace(e.iflessonLook, f[2])) e.classList.add(f[2]);
-        e.iflessonLook = f[2];
+      switch (name.charAt(0)) {
+      case '.':
+        if (e.iflessonLook === v) break;
+        if (!e.iflessonLook || !e.classList.replace(e.iflessonLook, v)) e.classList.add(v);
+        e.iflessonLook = v;
+        break;
+      case '=':
+        if (e.getAttribute(name = name.slice(1)) !== v) e.setAttribute(name, v);
+        break;
+      case '!':
+        e.removeAttribute(name.slice(1));
+        break;
+      case '?':
+        e[name.slice(1)] = v === '1';
+        break;
+      case '#':
+        Page.setText(e, v);
+        break;
+      case '>':
+        Page.showEnd(e);
+        break;
+      case '~':
+        Page.announce(v, name === '~fresh');
+        break;
+      default:
+        e.style.setProperty(name, v);
       }
     }
   },
-  // A null value removes the attribute.
-  page_attribute__deps: ['$Page'],
-  page_attribute: function(id, name, value) {
-    var e = Page.el(id), n = UTF8ToString(name);
-    if (!value) e.removeAttribute(n);
-    else if (e.getAttribute(n) !== (value = UTF16ToString(value))) e.setAttribute(n, value);
-  },
-  page_property__deps: ['$Page'],
-  page_property: function(id, name, on) {
-    Page.el(id)[UTF8ToString(name)] = !!on;
-  },
   page_text__deps: ['$Page'],
   page_text: function(id, text) {
-    var e = Page.el(id), t = UTF16ToString(text);
-    if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
-    else e.textContent = t;
-  },
-  // A text box's text with the end kept in view.
-  page_showEnd__deps: ['$Page'],
-  // Once before the next frame, so that a step's lines cost one layout, not
-  // one each, and none inside the step.
-  page_showEnd: function(id) {
-    var e = Page.el(id);
-    if (e.iflessonShowEnd) return;
-    e.iflessonShowEnd = true;
-    requestAnimationFrame(function() {
-      e.iflessonShowEnd = false;
-      e.scrollTop = e.scrollHeight;
-    });
+    Page.setText(Page.el(id), UTF16ToString(text));
   },
   page_call__deps: ['$Page'],
   page_call: function(id, method) {
@@ -410,18 +437,6 @@ mergeInto(LibraryManager.library, {
     delete Page.timers[id];
   },
 
-  // Said by a screen reader: two live regions take turns, so that the same
-  // words twice are heard twice.
-  page_announce__deps: ['$Page'],
-  page_announce: function(text, fresh) {
-    var regions = Page.announcer.children;
-    if (fresh) {
-      Page.spoken ^= 1;
-      regions[Page.spoken ^ 1].textContent = '';
-    }
-    regions[Page.spoken].textContent = UTF16ToString(text);
-    Page.announcedAt = performance.now();
-  },
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its
   // double-size copy for sharp screens, or that copy alone for a page that

@@ -23,7 +23,7 @@ public:
 
     void textChanged(const String &) override
     {
-        page_text(m_caption, m_panel.caption().c_str());
+        web::Text(m_caption, m_panel.caption());
         applyCaptionRole();
     }
 
