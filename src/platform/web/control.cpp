@@ -224,6 +224,16 @@ void web::Text(int element, const String &text)
     Pend(element, '#', "", ToUtf8(text));
 }
 
+void web::TimerStart(int timer, int interval, int started)
+{
+    Pend(timer, '^', "", std::to_string(interval) + ' ' + std::to_string(started));
+}
+
+void web::TimerStop(int timer)
+{
+    Pend(timer, '^', "", {});
+}
+
 void web::ShowEnd(int element)
 {
     Pend(element, '>', "", {});

@@ -28,8 +28,6 @@ int page_wait(int timeoutMs);
 void page_settle();
 int page_nextEvent(int *event);
 double page_now();
-void page_timerStart(int timer, int interval, int started);
-void page_timerStop(int timer);
 void page_title(const char16_t *text);
 int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);
@@ -108,6 +106,10 @@ void RemoveAttribute(int element, const char *name);
 // text box's value, with FlushStyles.
 void Property(int element, const char *name, bool on);
 void Text(int element, const String &text);
+// A timer started or stopped, with FlushStyles: its interval runs from when
+// the page has what the step that started it changed.
+void TimerStart(int timer, int interval, int started);
+void TimerStop(int timer);
 // A text box's end scrolled into view, with FlushStyles: page_showEnd.
 void ShowEnd(int element);
 // Words for a screen reader, with FlushStyles: page_announce.

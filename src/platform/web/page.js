@@ -78,6 +78,35 @@ mergeInto(LibraryManager.library, {
       regions[Page.spoken].textContent = text;
       Page.announcedAt = performance.now();
     },
+    // A timer ticks at start + n * interval. The browser's timeout wakes it
+    // a little early and it waits out the rest on the clock, as the
+    // browser's wake-ups come late by a millisecond or more. A tick the
+    // browser held back, as in a hidden tab, is one tick, and the next
+    // counts from it: never a burst.
+    timerStart: function(id, interval, started) {
+      var early = 2;
+      var timer = {deadline: performance.now() + interval};
+      var arm = function() {
+        timer.handle = setTimeout(function() {
+          var now = performance.now();
+          if (now < timer.deadline - early) {
+            arm();
+            return;
+          }
+          while (now < timer.deadline) now = performance.now();
+          timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
+          arm();
+          Page.push(5, id, started, true);
+        }, Math.max(timer.deadline - performance.now() - early, 0));
+      };
+      Page.timers[id] = timer;
+      arm();
+    },
+    timerStop: function(id) {
+      var timer = Page.timers[id];
+      if (timer) clearTimeout(timer.handle);
+      delete Page.timers[id];
+    },
     setText: function(e, t) {
       if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
       else e.textContent = t;
@@ -128,7 +157,9 @@ mergeInto(LibraryManager.library, {
   // "@" a rule for the looks' style sheet; "=" or "!" and a name an
   // attribute set or removed; "?" and a name a property, true when "1";
   // "#" the text; ">" the text box's end shown; "~" words for a screen
-  // reader, "~fresh" new ones. An element removed since is skipped.
+  // reader, "~fresh" new ones; "^" a timer, by its number, started with
+  // its interval and count or, with no value, stopped. An element removed
+  // since is skipped.
   page_styles__deps: ['$Page'],
   page_styles: function(list) {
     var lines = UTF8ToString(list).split('\n');
@@ -140,6 +171,12 @@ mergeInto(LibraryManager.library, {
       if (name === '@') {
         var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
         sheet.insertRule(v, sheet.cssRules.length);
+        continue;
+      }
+      if (name === '^') {
+        var w = v.split(' ');
+        if (v) Page.timerStart(+f[0], +w[0], +w[1]);
+        else Page.timerStop(+f[0]);
         continue;
       }
       var e = Page.el(+f[0]);
@@ -404,38 +441,6 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   page_now: function() { return performance.now(); },
-
-  // A timer ticks at start + n * interval. The browser's timeout wakes it
-  // a little early and it waits out the rest on the clock, as the
-  // browser's wake-ups come late by a millisecond or more. A tick the
-  // browser held back, as in a hidden tab, is one tick, and the next counts
-  // from it: never a burst.
-  page_timerStart__deps: ['$Page'],
-  page_timerStart: function(id, interval, started) {
-    var early = 2;
-    var timer = {deadline: performance.now() + interval};
-    var arm = function() {
-      timer.handle = setTimeout(function() {
-        var now = performance.now();
-        if (now < timer.deadline - early) {
-          arm();
-          return;
-        }
-        while (now < timer.deadline) now = performance.now();
-        timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
-        arm();
-        Page.push(5, id, started, true);
-      }, Math.max(timer.deadline - performance.now() - early, 0));
-    };
-    Page.timers[id] = timer;
-    arm();
-  },
-  page_timerStop__deps: ['$Page'],
-  page_timerStop: function(id) {
-    var timer = Page.timers[id];
-    if (timer) clearTimeout(timer.handle);
-    delete Page.timers[id];
-  },
 
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its
