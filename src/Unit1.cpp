@@ -274,8 +274,12 @@ void TForm1::BuildCodeView()
 // the statement at once.
 void TForm1::HighlightLine(int32_t n)
 {
+    // Only the rows that gain or lose the mark are drawn again.
     for (size_t i = 0; i < ACodeString.size(); ++i) {
-        ACodeString[i]->setSelected(n >= 1 && size_t(n) == i + 1);
+        const bool marked = n >= 1 && size_t(n) == i + 1;
+        if (ACodeString[i]->selected() == marked)
+            continue;
+        ACodeString[i]->setSelected(marked);
         ShowRow(i);
     }
     if (n >= 1 && n <= int32_t(ACodeString.size()))
@@ -286,7 +290,10 @@ void TForm1::SetRowTextColor(int32_t row, TColor color, RowPart part)
 {
     if (row < 1 || row > int32_t(ACodeString.size()))
         return;
-    RowLooks[size_t(row - 1)] = {color, part};
+    RowLook &look = RowLooks[size_t(row - 1)];
+    if (look.color == color && look.part == part)
+        return;
+    look = {color, part};
     static const String words[] = {{}, ConditionHolds, ConditionFails, BranchRuns, BranchSkipped};
     ACodeString[size_t(row - 1)]->setDescription(words[size_t(part)]);
     ShowRow(size_t(row - 1));

@@ -47,7 +47,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DIFLESSON_BACKEND=web \
         -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON -DBUILD_TESTING=OFF &&
-    cmake --build "$build" --parallel "$(nproc)" --target if-lesson web-zip bench-page-step-work; } \
+    cmake --build "$build" --parallel 3 --target if-lesson web-zip bench-page-step-work; } \
     >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1

@@ -2,8 +2,9 @@
 load of the lesson, how many calls cross from its WebAssembly into the page
 and to which of page.js's functions, how many style recalculations and
 layouts the browser did and their time, and where the CPU time went by
-function (sampled), for a warm start. Then the same around steps played by hand. Figures,
-not tests.
+function (sampled), for a warm start, and which of the page's calls read
+what forces the browser to bring style or layout up to date at once. Then
+the same around steps played by hand. Figures, not tests.
 
   profile.py LESSON.html [--steps N] [--top N]"""
 
@@ -18,10 +19,35 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "
 import browser  # noqa: E402
 
 # Counts every call of an import the WebAssembly makes, by name, in
-# window.benchCalls.
+# window.benchCalls; and, as "read:" and its name, every call the page's
+# side makes inside one to what makes the browser bring its style or layout
+# up to date there and then: what the program asked that forced a pass.
 COUNT_CALLS = r"""
 (function () {
   window.benchCalls = {};
+  var inside = 0;
+  var count = function (name) {
+    var c = benchCalls[name] || (benchCalls[name] = [0, 0]);
+    c[0] += 1;
+  };
+  var watch = function (proto, name, getter) {
+    var d = Object.getOwnPropertyDescriptor(proto, name);
+    if (!d) return;
+    var f = getter ? d.get : d.value;
+    var wrapped = function () {
+      if (inside) count('read:' + name);
+      return f.apply(this, arguments);
+    };
+    Object.defineProperty(proto, name, getter ? {get: wrapped, set: d.set, configurable: true}
+                                              : {value: wrapped, writable: true, configurable: true});
+  };
+  ['getClientRects', 'getBoundingClientRect', 'checkVisibility'].forEach(function (n) { watch(Element.prototype, n); });
+  ['offsetWidth', 'offsetHeight', 'offsetTop', 'offsetLeft', 'innerText'].forEach(function (n) { watch(HTMLElement.prototype, n, true); });
+  ['scrollHeight', 'scrollWidth', 'scrollTop', 'clientWidth', 'clientHeight'].forEach(function (n) { watch(Element.prototype, n, true); });
+  watch(HTMLElement.prototype, 'focus');
+  watch(HTMLInputElement.prototype, 'select');
+  watch(HTMLDialogElement.prototype, 'showModal');
+  watch(window, 'getComputedStyle');
   // The glue's names for the imports are short; the page's own are in its
   // script as "x":_page_name.
   window.benchNames = function () {
@@ -38,7 +64,8 @@ COUNT_CALLS = r"""
         var f = imports[space][name];
         wrapped[space][name] = typeof f !== 'function' ? f : function () {
           var c = benchCalls[name] || (benchCalls[name] = [0, 0]), t = performance.now();
-          try { return f.apply(this, arguments); } finally { c[0] += 1; c[1] += performance.now() - t; }
+          ++inside;
+          try { return f.apply(this, arguments); } finally { --inside; c[0] += 1; c[1] += performance.now() - t; }
         };
       });
     });
@@ -53,6 +80,17 @@ CALLS = ("var n = benchNames(), out = {};"
 
 READY = ("var f = document.querySelector('main[data-form]'), a = document.activeElement;"
          " return !!f && f.style.display === 'block' && !!a && a.getAttribute('role') === 'tab';")
+
+
+def print_calls(what, calls):
+    """The crossings, by function, then the reads that forced a pass, by what was read."""
+    crossings = {k: c for k, c in calls.items() if not k.startswith("read:")}
+    reads = {k[5:]: c[0] for k, c in calls.items() if k.startswith("read:")}
+    print(f"{what}: crossings", sum(c[0] for c in crossings.values()),
+          "in %.2f ms" % sum(c[1] for c in crossings.values()),
+          " ".join(f"{k}={c[0]}/{c[1]:.2f}ms" for k, c in sorted(crossings.items(), key=lambda c: -c[1][1])))
+    print(f"{what}: reads that force style or layout, inside a crossing:", sum(reads.values()),
+          " ".join(f"{k}={n}" for k, n in sorted(reads.items(), key=lambda r: -r[1])) or "none")
 
 
 def wait_ready(driver):
@@ -116,7 +154,7 @@ def main():
         profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"]
         after = metrics(driver)
         calls = driver.execute_script(CALLS)
-        print("start: crossings", sum(c[0] for c in calls.values()), "in %.2f ms" % sum(c[1] for c in calls.values()), " ".join(f"{k}={c[0]}/{c[1]:.2f}ms" for k, c in sorted(calls.items(), key=lambda c: -c[1][1])))
+        print_calls("start", calls)
         print("start:", " ".join(f"{k}={v:.4f}" if "Duration" in k else f"{k}={v:g}"
                                  for k, v in delta(before, after, names).items()))
         for name, us in top_functions(profile, args.top):
@@ -141,8 +179,7 @@ def main():
         profile = driver.execute_cdp_cmd("Profiler.stop", {})["profile"]
         after = metrics(driver)
         calls = driver.execute_script(CALLS)
-        print(f"{args.steps} clicks: crossings", sum(c[0] for c in calls.values()), "in %.2f ms" % sum(c[1] for c in calls.values()),
-              " ".join(f"{k}={c[0]}/{c[1]:.2f}ms" for k, c in sorted(calls.items(), key=lambda c: -c[1][1])))
+        print_calls(f"{args.steps} clicks", calls)
         print(f"{args.steps} clicks:", " ".join(f"{k}={v:.4f}" if "Duration" in k else f"{k}={v:g}"
                                                 for k, v in delta(before, after, names).items()))
         for name, us in top_functions(profile, args.top):

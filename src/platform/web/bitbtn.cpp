@@ -46,17 +46,17 @@ public:
     }
 
 protected:
-    void applyAppearance() override
+    void appearance(web::Declarations &look) const override
     {
-        WebElement::applyAppearance();
+        WebElement::appearance(look);
         // Its face and its greyed caption are the button's own.
-        web::Style(element(), "background-color", "");
-        web::Style(element(), "color", "");
+        look.set("background-color", "");
+        look.set("color", "");
     }
 
     void applyEnabled() override
     {
-        page_property(element(), "disabled", !m_button.enabled());
+        web::Property(element(), "disabled", !m_button.enabled());
         web::Style(m_glyph, "visibility", m_button.enabled() ? "visible" : "hidden");
     }
 

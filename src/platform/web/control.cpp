@@ -1,7 +1,9 @@
 #include "platform/web/control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -35,6 +37,42 @@ std::string &PendingStyles()
 {
     static auto *pending = new std::string;
     return *pending;
+}
+
+// Each look given so far, by its declarations, and its class.
+std::unordered_map<std::string, std::string> &Looks()
+{
+    static auto *looks = new std::unordered_map<std::string, std::string>;
+    return *looks;
+}
+
+// One change for page_styles: the element, the name with its kind's mark
+// before it, and the value, its tabs, line breaks and backslashes escaped.
+void Pend(int element, char mark, const char *name, std::string_view value)
+{
+    std::string &pending = PendingStyles();
+    pending += std::to_string(element);
+    pending += '\t';
+    if (mark)
+        pending += mark;
+    pending += name;
+    pending += '\t';
+    for (const char c : value) {
+        switch (c) {
+        case '\t':
+            pending += "\\t";
+            break;
+        case '\n':
+            pending += "\\n";
+            break;
+        case '\\':
+            pending += "\\\\";
+            break;
+        default:
+            pending += c;
+        }
+    }
+    pending += '\n';
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -95,26 +133,56 @@ void web::Style(int element, const char *name, const std::string &value)
         // No element has an inline style of its own before this sets one.
         return;
     }
-    std::string &pending = PendingStyles();
-    pending += std::to_string(element);
-    pending += '\t';
-    pending += name;
-    pending += '\t';
-    pending += value;
-    pending += '\n';
+    Pend(element, 0, name, value);
 }
 
+void web::Declarations::set(const char *name, std::string value)
+{
+    for (auto &[known, was] : m_values) {
+        if (std::strcmp(known, name) == 0) {
+            was = std::move(value);
+            return;
+        }
+    }
+    m_values.emplace_back(name, std::move(value));
+}
+
+std::string web::Declarations::text() const
+{
+    std::string css;
+    for (const auto &[name, value] : m_values) {
+        if (value.empty())
+            continue;
+        if (!css.empty())
+            css += "; ";
+        css += name;
+        css += ": ";
+        css += value;
+    }
+    return css;
+}
+
+// The class goes through Style's record under the name ".", which
+// page_styles takes for the element's look class.
+void web::Look(int element, const Declarations &look)
+{
+    const auto [at, added] = Looks().try_emplace(look.text());
+    if (added) {
+        at->second = "k" + std::to_string(Looks().size());
+        Pend(0, 0, "@", "." + at->second + " { " + at->first + " }");
+    }
+    Style(element, ".", at->second);
+}
+
+// Through Style, so that a place kept, as a caption's when its panel's
+// look changes, costs nothing.
 void web::Place(int element, int left, int top, int width, int height)
 {
-    std::string &pending = PendingStyles();
-    const std::string id = std::to_string(element);
-    const auto add = [&](const char *name, int pixels) {
-        pending += id + '\t' + name + '\t' + std::to_string(pixels) + "px\n";
-    };
-    add("left", left);
-    add("top", top);
-    add("width", std::max(width, 0));
-    add("height", std::max(height, 0));
+    const auto px = [](int pixels) { return std::to_string(pixels) + "px"; };
+    Style(element, "left", px(left));
+    Style(element, "top", px(top));
+    Style(element, "width", px(std::max(width, 0)));
+    Style(element, "height", px(std::max(height, 0)));
 }
 
 void web::FlushStyles()
@@ -135,7 +203,7 @@ void web::Attribute(int element, const char *name, const String &value)
             return;
         at->second = value;
     }
-    page_attribute(element, name, value.c_str());
+    Pend(element, '=', name, ToUtf8(value));
 }
 
 void web::RemoveAttribute(int element, const char *name)
@@ -143,7 +211,37 @@ void web::RemoveAttribute(int element, const char *name)
     const auto found = Attributes().find(element);
     if (found != Attributes().end() && found->second.erase(name) == 0)
         return;
-    page_attribute(element, name, nullptr);
+    Pend(element, '!', name, {});
+}
+
+void web::Property(int element, const char *name, bool on)
+{
+    Pend(element, '?', name, on ? "1" : "");
+}
+
+void web::Text(int element, const String &text)
+{
+    Pend(element, '#', "", ToUtf8(text));
+}
+
+void web::TimerStart(int timer, int interval, int started)
+{
+    Pend(timer, '^', "", std::to_string(interval) + ' ' + std::to_string(started));
+}
+
+void web::TimerStop(int timer)
+{
+    Pend(timer, '^', "", {});
+}
+
+void web::ShowEnd(int element)
+{
+    Pend(element, '>', "", {});
+}
+
+void web::Announce(const String &text, bool fresh)
+{
+    Pend(0, '~', fresh ? "fresh" : "", ToUtf8(text));
 }
 
 void web::Remove(int element)
@@ -179,22 +277,29 @@ void WebElement::applyEnabled() {}
 
 void WebElement::applyAppearance()
 {
+    web::Declarations look;
+    appearance(look);
+    web::Look(m_element, look);
+    applyRole();
+}
+
+void WebElement::appearance(web::Declarations &look) const
+{
     const TFont &font = m_control.controlFont();
-    web::Style(m_element, "background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
-    web::Style(m_element, "font", web::FontCss(font));
-    web::Style(m_element, "color", web::Css(font.color));
+    look.set("background-color", m_control.parentBackground() ? "transparent" : web::Css(m_control.color()));
+    look.set("font", web::FontCss(font));
+    look.set("color", web::Css(font.color));
     // A line under or through the text is drawn whole, not broken where
     // letters go below it, as the desktop draws it.
-    const std::string lines = web::DecorationCss(font);
-    web::Style(m_element, "text-decoration-line", lines);
-    web::Style(m_element, "text-decoration-skip-ink", lines.empty() ? "" : "none");
+    std::string lines = web::DecorationCss(font);
+    look.set("text-decoration-skip-ink", lines.empty() ? "" : "none");
+    look.set("text-decoration-line", std::move(lines));
     // In a contrast theme the browser paints every element in the theme's
     // window colours, and drops what is drawn with shadows. An element
     // whose colours say something (a selection, the cell's fill and ring)
     // keeps the system colours it was given, which are the theme's own.
     const bool keep = Contrast() == TContrast::System && font.color.isSystem() && colorsSaySomething();
-    web::Style(m_element, "forced-color-adjust", keep ? "none" : "");
-    applyRole();
+    look.set("forced-color-adjust", keep ? "none" : "");
 }
 
 bool WebElement::colorsSaySomething() const
@@ -254,7 +359,7 @@ void WebElement::giveFocus()
 
 void WebElement::showText(const String &text)
 {
-    page_text(m_element, text.c_str());
+    web::Text(m_element, text);
 }
 
 String web::IdOf(int element)
@@ -264,6 +369,7 @@ String web::IdOf(int element)
 
 String web::Value(int element, bool selected)
 {
+    FlushStyles();
     String text(size_t(page_value(element, selected, nullptr, 0)), u'\0');
     page_value(element, selected, text.data(), int(text.size()) + 1);
     return text;

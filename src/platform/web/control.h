@@ -34,7 +34,10 @@ protected:
     void applyBounds(const TRect &bounds);
     void applyVisible();
     virtual void applyEnabled();
+    // Its look as one class of the page's style sheet, from appearance().
     virtual void applyAppearance();
+    // What its font, colours and edges say, as CSS.
+    virtual void appearance(web::Declarations &look) const;
     // Whether its colours say something of their own, so that it keeps
     // them in a contrast theme, where they are all system colours: a ground
     // that is not a window's.

@@ -10,6 +10,13 @@ namespace {
 
 constexpr int MaxInputLength = 255;
 
+// A method of an element, on the page as the program has set it.
+void Call(int element, const char *method)
+{
+    web::FlushStyles();
+    page_call(element, method);
+}
+
 // A modal <dialog> with a title bar and a close box, centred by the page;
 // the lesson behind it cannot be used while it is open.
 class ModalDialog : public web::EventTarget {
@@ -86,12 +93,15 @@ protected:
             web::RemoveAttribute(m_dialog, "aria-description");
         else
             web::Attribute(m_dialog, "aria-description", said);
+        // The dialog gives it the focus as it opens, which page_focus then
+        // finds done.
+        web::Attribute(focus, "autofocus", u"");
         web::FlushStyles();
         if (!tell)
             page_settle();
         else if (!said.empty())
-            page_announce(u"", 1);
-        page_call(m_dialog, "showModal");
+            web::Announce({}, true);
+        Call(m_dialog, "showModal");
         page_focus(focus);
         m_open = true;
         if (shown)
@@ -133,12 +143,12 @@ public:
     {
         page_text(m_label, prompt.c_str());
         page_text(m_edit, value.c_str());
-        page_call(m_edit, "select");
+        Call(m_edit, "select");
         Access access(*this, caption, prompt);
         const bool accepted = showModal(
             caption, m_edit,
             [&] {
-                page_call(m_edit, "select");
+                Call(m_edit, "select");
                 if (watcher)
                     watcher(access);
             },
@@ -165,8 +175,12 @@ private:
         String selectedText() const override { return web::Value(m_dialog.m_edit, true); }
         bool editFocused() const override { return page_focusWithin(m_dialog.m_edit) != 0; }
         int maxLength() const override { return MaxInputLength; }
-        void type(const String &text) override { page_type(m_dialog.m_edit, text.c_str()); }
-        void selectAll() override { page_call(m_dialog.m_edit, "select"); }
+        void type(const String &text) override
+        {
+            web::FlushStyles();
+            page_type(m_dialog.m_edit, text.c_str());
+        }
+        void selectAll() override { Call(m_dialog.m_edit, "select"); }
 
         // Enter in the box presses the default button, OK; Esc asks the
         // dialog to close, as the close box does.
@@ -175,16 +189,16 @@ private:
             switch (action) {
             case Action::Ok:
             case Action::Enter:
-                page_call(m_dialog.m_ok, "click");
+                Call(m_dialog.m_ok, "click");
                 break;
             case Action::Cancel:
-                page_call(m_dialog.m_cancel, "click");
+                Call(m_dialog.m_cancel, "click");
                 break;
             case Action::Escape:
-                page_call(m_dialog.m_dialog, "requestClose");
+                Call(m_dialog.m_dialog, "requestClose");
                 break;
             case Action::Close:
-                page_call(m_dialog.m_close, "click");
+                Call(m_dialog.m_close, "click");
                 break;
             }
         }

@@ -151,7 +151,7 @@ public:
         const bool fresh = announcedAt != web::EventNumber() || announced.empty();
         announcedAt = web::EventNumber();
         announced = fresh ? text : announced + u". " + text;
-        page_announce(announced.c_str(), fresh);
+        web::Announce(announced, fresh);
     }
 
     static inline unsigned announcedAt = 0;

@@ -32,18 +32,18 @@ public:
     void enabledChanged() override { applyAppearance(); }
 
 protected:
-    void applyAppearance() override
+    void appearance(web::Declarations &look) const override
     {
-        WebElement::applyAppearance();
-        web::Style(element(), "text-align", TextAlign(m_label.alignment()));
+        WebElement::appearance(look);
+        look.set("text-align", TextAlign(m_label.alignment()));
         // Disabled text is embossed, or flat in the disabled text colour in
         // a high-contrast look, where an edge of a lighter shade would
         // blur it.
         const bool disabled = !m_label.enabled();
         const bool embossed = disabled && !HighContrast();
-        web::Style(element(), "text-shadow", embossed ? web::EmbossedShadowCss() : "none");
+        look.set("text-shadow", embossed ? web::EmbossedShadowCss() : "none");
         if (disabled)
-            web::Style(element(), "color", web::Css(embossed ? clBtnShadow : clGrayText));
+            look.set("color", web::Css(embossed ? clBtnShadow : clGrayText));
     }
 
 private:

@@ -32,12 +32,12 @@ public:
     {
         showText(m_memo.text());
         if (showEnd)
-            page_showEnd(element());
+            web::ShowEnd(element());
     }
 
     void optionsChanged() override
     {
-        page_property(element(), "readOnly", m_memo.readOnly());
+        web::Property(element(), "readOnly", m_memo.readOnly());
         web::Style(element(), "overflow-y", Overflow(m_memo.scrollBars(), true));
         web::Style(element(), "overflow-x", Overflow(m_memo.scrollBars(), false));
         web::Style(element(), "white-space", m_memo.wordWrap() ? "pre-wrap" : "pre");
@@ -45,13 +45,13 @@ public:
     }
 
 protected:
-    void applyEnabled() override { page_property(element(), "disabled", !m_memo.enabled()); }
+    void applyEnabled() override { web::Property(element(), "disabled", !m_memo.enabled()); }
 
     // The edge's shades are system colours, another set in another look.
-    void applyAppearance() override
+    void appearance(web::Declarations &look) const override
     {
-        WebElement::applyAppearance();
-        web::Style(element(), "box-shadow", web::RingsCss(web::SunkenEdge()));
+        WebElement::appearance(look);
+        look.set("box-shadow", web::RingsCss(web::SunkenEdge()));
     }
 
 private:

@@ -9,15 +9,14 @@
 #include "platform/types.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" {
 int page_make(const char *tag, int parent);
 void page_remove(int element);
 void page_styles(const char *list);
-void page_attribute(int element, const char *name, const char16_t *value);
-void page_property(int element, const char *name, int on);
 void page_text(int element, const char16_t *text);
-void page_showEnd(int element);
 void page_call(int element, const char *method);
 int page_value(int element, int selected, char16_t *out, int size);
 void page_type(int element, const char16_t *text);
@@ -29,9 +28,6 @@ int page_wait(int timeoutMs);
 void page_settle();
 int page_nextEvent(int *event);
 double page_now();
-void page_timerStart(int timer, int interval, int started);
-void page_timerStop(int timer);
-void page_announce(const char16_t *text, int fresh);
 void page_title(const char16_t *text);
 int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);
@@ -72,11 +68,30 @@ EventTarget *FindTarget(int number);
 
 // Sets a style property of an element; a value the element was given
 // already costs no call, and the browser redoes no style for it. The
-// values wait for FlushStyles, and go to the page in one call.
+// values wait for FlushStyles, and go to the page in one call, with the
+// attributes, properties and texts set below.
 void Style(int element, const char *name, const std::string &value);
-// Hands the page every style value set since the last time: before the
-// program waits for the page, and before anything that depends on how the
-// page looks (the focus, a dialog shown).
+
+// What an element looks like as CSS declarations, by property; an empty
+// value leaves the property as the page's style sheet has it.
+class Declarations {
+public:
+    void set(const char *name, std::string value);
+    // "name: value; ..." in the order first set, without the empty ones.
+    std::string text() const;
+
+private:
+    std::vector<std::pair<const char *, std::string>> m_values;
+};
+// Gives an element its look as one class of the page's style sheet, one
+// for each different look: a change of look is one change of class, and
+// going back to a look seen before adds nothing to the sheet. The class
+// and a new look's rule go with FlushStyles.
+void Look(int element, const Declarations &look);
+// Hands the page every change set since the last time: before the
+// program waits for the page, and before anything that reads the page or
+// depends on how it looks (the focus, a dialog shown, a text box's value,
+// a method called).
 void FlushStyles();
 // Places an element in its parent, in pixels; with the styles of FlushStyles.
 void Place(int element, int left, int top, int width, int height);
@@ -84,9 +99,21 @@ void Place(int element, int left, int top, int width, int height);
 void Remove(int element);
 
 // Sets an attribute of an element, as Style a style property: the value it
-// has already costs no call into the page.
+// has already costs nothing, and a new one waits for FlushStyles.
 void Attribute(int element, const char *name, const String &value);
 void RemoveAttribute(int element, const char *name);
+// A boolean property of an element (disabled, readOnly), and its text or a
+// text box's value, with FlushStyles.
+void Property(int element, const char *name, bool on);
+void Text(int element, const String &text);
+// A timer started or stopped, with FlushStyles: its interval runs from when
+// the page has what the step that started it changed.
+void TimerStart(int timer, int interval, int started);
+void TimerStop(int timer);
+// A text box's end scrolled into view, with FlushStyles: page_showEnd.
+void ShowEnd(int element);
+// Words for a screen reader, with FlushStyles: page_announce.
+void Announce(const String &text, bool fresh);
 
 // The element's id attribute, for the attributes that name another element.
 String IdOf(int element);

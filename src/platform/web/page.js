@@ -57,6 +57,60 @@ mergeInto(LibraryManager.library, {
       wake(Page.queue.length > 0 ? 1 : 0);
     },
     el: function(id) { return id > 0 ? Page.elements[id] : document.body; },
+    // Once before the next frame, so that a step's lines cost one layout,
+    // not one each, and none inside the step.
+    showEnd: function(e) {
+      if (e.iflessonShowEnd) return;
+      e.iflessonShowEnd = true;
+      requestAnimationFrame(function() {
+        e.iflessonShowEnd = false;
+        e.scrollTop = e.scrollHeight;
+      });
+    },
+    // Said by a screen reader: two live regions take turns, so that the
+    // same words twice are heard twice.
+    announce: function(text, fresh) {
+      var regions = Page.announcer.children;
+      if (fresh) {
+        Page.spoken ^= 1;
+        regions[Page.spoken ^ 1].textContent = '';
+      }
+      regions[Page.spoken].textContent = text;
+      Page.announcedAt = performance.now();
+    },
+    // A timer ticks at start + n * interval. The browser's timeout wakes it
+    // a little early and it waits out the rest on the clock, as the
+    // browser's wake-ups come late by a millisecond or more. A tick the
+    // browser held back, as in a hidden tab, is one tick, and the next
+    // counts from it: never a burst.
+    timerStart: function(id, interval, started) {
+      var early = 2;
+      var timer = {deadline: performance.now() + interval};
+      var arm = function() {
+        timer.handle = setTimeout(function() {
+          var now = performance.now();
+          if (now < timer.deadline - early) {
+            arm();
+            return;
+          }
+          while (now < timer.deadline) now = performance.now();
+          timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
+          arm();
+          Page.push(5, id, started, true);
+        }, Math.max(timer.deadline - performance.now() - early, 0));
+      };
+      Page.timers[id] = timer;
+      arm();
+    },
+    timerStop: function(id) {
+      var timer = Page.timers[id];
+      if (timer) clearTimeout(timer.handle);
+      delete Page.timers[id];
+    },
+    setText: function(e, t) {
+      if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
+      else e.textContent = t;
+    },
     // The controls that Tab visits, in the window's order, as the form set
     // them with data-tab; the next one that can take the focus now, round
     // to the first after the last as on the desktop. The browser's own keys
@@ -97,45 +151,68 @@ mergeInto(LibraryManager.library, {
       Page.elements[id] = null;
     }
   },
-  // Style values the element does not have yet: lines of element, name and
-  // value, tab between. An element removed since is skipped.
+  // What the program changed since it last waited: lines of element, name
+  // and value, tab between, the value's tabs, line breaks and backslashes
+  // escaped. A name is a style property; "." the element's look, a class;
+  // "@" a rule for the looks' style sheet; "=" or "!" and a name an
+  // attribute set or removed; "?" and a name a property, true when "1";
+  // "#" the text; ">" the text box's end shown; "~" words for a screen
+  // reader, "~fresh" new ones; "^" a timer, by its number, started with
+  // its interval and count or, with no value, stopped. An element removed
+  // since is skipped.
   page_styles__deps: ['$Page'],
   page_styles: function(list) {
     var lines = UTF8ToString(list).split('\n');
+    var unescape = function(all, c) { return c === 't' ? '\t' : c === 'n' ? '\n' : c; };
     for (var i = 0; i < lines.length; ++i) {
-      var f = lines[i].split('\t'), e = f.length === 3 && Page.el(+f[0]);
-      if (e) e.style.setProperty(f[1], f[2]);
+      var f = lines[i].split('\t');
+      if (f.length !== 3) continue;
+      var name = f[1], v = f[2].indexOf('\\') < 0 ? f[2] : f[2].replace(/\\(.)/g, unescape);
+      if (name === '@') {
+        var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
+        sheet.insertRule(v, sheet.cssRules.length);
+        continue;
+      }
+      if (name === '^') {
+        var w = v.split(' ');
+        if (v) Page.timerStart(+f[0], +w[0], +w[1]);
+        else Page.timerStop(+f[0]);
+        continue;
+      }
+      var e = Page.el(+f[0]);
+      if (!e) continue;
+      switch (name.charAt(0)) {
+      case '.':
+        if (e.iflessonLook === v) break;
+        if (!e.iflessonLook || !e.classList.replace(e.iflessonLook, v)) e.classList.add(v);
+        e.iflessonLook = v;
+        break;
+      case '=':
+        if (e.getAttribute(name = name.slice(1)) !== v) e.setAttribute(name, v);
+        break;
+      case '!':
+        e.removeAttribute(name.slice(1));
+        break;
+      case '?':
+        e[name.slice(1)] = v === '1';
+        break;
+      case '#':
+        Page.setText(e, v);
+        break;
+      case '>':
+        Page.showEnd(e);
+        break;
+      case '~':
+        Page.announce(v, name === '~fresh');
+        break;
+      default:
+        e.style.setProperty(name, v);
+      }
     }
-  },
-  // A null value removes the attribute.
-  page_attribute__deps: ['$Page'],
-  page_attribute: function(id, name, value) {
-    var e = Page.el(id), n = UTF8ToString(name);
-    if (!value) e.removeAttribute(n);
-    else if (e.getAttribute(n) !== (value = UTF16ToString(value))) e.setAttribute(n, value);
-  },
-  page_property__deps: ['$Page'],
-  page_property: function(id, name, on) {
-    Page.el(id)[UTF8ToString(name)] = !!on;
   },
   page_text__deps: ['$Page'],
   page_text: function(id, text) {
-    var e = Page.el(id), t = UTF16ToString(text);
-    if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
-    else e.textContent = t;
-  },
-  // A text box's text with the end kept in view.
-  page_showEnd__deps: ['$Page'],
-  // Once before the next frame, so that a step's lines cost one layout, not
-  // one each, and none inside the step.
-  page_showEnd: function(id) {
-    var e = Page.el(id);
-    if (e.iflessonShowEnd) return;
-    e.iflessonShowEnd = true;
-    requestAnimationFrame(function() {
-      e.iflessonShowEnd = false;
-      e.scrollTop = e.scrollHeight;
-    });
+    Page.setText(Page.el(id), UTF16ToString(text));
   },
   page_call__deps: ['$Page'],
   page_call: function(id, method) {
@@ -162,12 +239,14 @@ mergeInto(LibraryManager.library, {
     e.dispatchEvent(new Event('input', {bubbles: true}));
   },
   page_focus__deps: ['$Page'],
-  // An element not shown yet takes the focus when its window shows.
+  // An element not shown yet takes the focus when its window shows. Asked
+  // whether it took it rather than whether it is drawn, so that no layout
+  // is forced: an element that is not drawn takes no focus.
   page_focus: function(id) {
     var e = Page.focusTarget(Page.el(id));
-    if (!e) return;
-    if (e.getClientRects().length === 0) Page.wanted = e;
-    else e.focus({preventScroll: true});
+    if (!e || document.activeElement === e) return;
+    e.focus({preventScroll: true});
+    if (document.activeElement !== e && !e.disabled) Page.wanted = e;
   },
   page_focusWanted__deps: ['$Page'],
   page_focusWanted: function(id) {
@@ -363,50 +442,6 @@ mergeInto(LibraryManager.library, {
   },
   page_now: function() { return performance.now(); },
 
-  // A timer ticks at start + n * interval. The browser's timeout wakes it
-  // a little early and it waits out the rest on the clock, as the
-  // browser's wake-ups come late by a millisecond or more. A tick the
-  // browser held back, as in a hidden tab, is one tick, and the next counts
-  // from it: never a burst.
-  page_timerStart__deps: ['$Page'],
-  page_timerStart: function(id, interval, started) {
-    var early = 2;
-    var timer = {deadline: performance.now() + interval};
-    var arm = function() {
-      timer.handle = setTimeout(function() {
-        var now = performance.now();
-        if (now < timer.deadline - early) {
-          arm();
-          return;
-        }
-        while (now < timer.deadline) now = performance.now();
-        timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
-        arm();
-        Page.push(5, id, started, true);
-      }, Math.max(timer.deadline - performance.now() - early, 0));
-    };
-    Page.timers[id] = timer;
-    arm();
-  },
-  page_timerStop__deps: ['$Page'],
-  page_timerStop: function(id) {
-    var timer = Page.timers[id];
-    if (timer) clearTimeout(timer.handle);
-    delete Page.timers[id];
-  },
-
-  // Said by a screen reader: two live regions take turns, so that the same
-  // words twice are heard twice.
-  page_announce__deps: ['$Page'],
-  page_announce: function(text, fresh) {
-    var regions = Page.announcer.children;
-    if (fresh) {
-      Page.spoken ^= 1;
-      regions[Page.spoken ^ 1].textContent = '';
-    }
-    regions[Page.spoken].textContent = UTF16ToString(text);
-    Page.announcedAt = performance.now();
-  },
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its
   // double-size copy for sharp screens, or that copy alone for a page that

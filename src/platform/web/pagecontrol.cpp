@@ -32,6 +32,8 @@ public:
         m_strip = page_make("div", element());
         web::Attribute(m_strip, "class", u"tabstrip");
         web::Attribute(m_strip, "role", u"tablist");
+        // The page finds the strip by its role.
+        web::FlushStyles();
         page_listen(element(), "tabs");
         applyAppearance();
     }

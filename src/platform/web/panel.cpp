@@ -23,7 +23,7 @@ public:
 
     void textChanged(const String &) override
     {
-        page_text(m_caption, m_panel.caption().c_str());
+        web::Text(m_caption, m_panel.caption());
         applyCaptionRole();
     }
 
@@ -37,6 +37,12 @@ protected:
     void applyAppearance() override
     {
         WebElement::applyAppearance();
+        placeCaption();
+    }
+
+    void appearance(web::Declarations &look) const override
+    {
+        WebElement::appearance(look);
         std::vector<web::Ring> rings;
         if (m_panel.sunkenEdge())
             rings = web::SunkenEdge();
@@ -51,8 +57,7 @@ protected:
             const std::string depth = std::to_string(int(rings.size()) + m_panel.borderWidth()) + "px";
             shadows = (rings.empty() ? "" : shadows + ", ") + "inset 0 0 0 " + depth + " " + web::Css(band);
         }
-        web::Style(element(), "box-shadow", shadows);
-        placeCaption();
+        look.set("box-shadow", std::move(shadows));
     }
 
     // A cell's sunken edge and band are its shape and its state: they keep

@@ -6,7 +6,9 @@
 namespace {
 
 // The page's timer: its ticks come through the same queue as clicks, so a
-// tick is handled only between events, never inside one.
+// tick is handled only between events, never inside one. It starts and
+// stops with what the step changed, so that an interval runs from when
+// the page has the step, not from before its changes went there.
 class WebTimer final : public TNativeTimer, public web::EventTarget {
 public:
     explicit WebTimer(TTimer &timer) : m_timer(timer), m_number(--lastNumber) { web::Listen(m_number, this); }
@@ -19,7 +21,7 @@ public:
 
     bool start(int interval) override
     {
-        page_timerStart(m_number, interval, ++m_started);
+        web::TimerStart(m_number, interval, ++m_started);
         m_running = true;
         return true;
     }
@@ -27,7 +29,7 @@ public:
     void stop() override
     {
         if (m_running)
-            page_timerStop(m_number);
+            web::TimerStop(m_number);
         m_running = false;
     }
 
