@@ -126,27 +126,3 @@ void QtControlWidget::paintEvent(QPaintEvent *)
     paintBackground(painter);
 }
 
-// ------------------------------------------------------------ accessors
-
-QWidget *QtWidget(const TControl *control)
-{
-    return control ? dynamic_cast<QWidget *>(control->native()) : nullptr;
-}
-
-QWidget *QtFocusWidget(const TControl *control)
-{
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->focusTarget() : nullptr;
-}
-
-QWidget *QtAccessibleWidget(const TControl *control)
-{
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->accessibleWidget() : nullptr;
-}
-
-TControl *QtControlOf(const QWidget *widget)
-{
-    auto *own = dynamic_cast<const QtControlWidget *>(widget);
-    return own ? &own->control() : nullptr;
-}
