@@ -24,7 +24,7 @@ QWidget *ParentWidget(const TControl &control)
 } // namespace
 
 QtControlWidget::QtControlWidget(TControl &control, Qt::WindowFlags flags)
-    : QWidget(ParentWidget(control), flags), m_control(control)
+    : QWidget(ParentWidget(control), flags), QtControlFace(control, this)
 {
     // Installed after the toolkit's own factory, so it is asked first.
     static const bool factoryInstalled = (QAccessible::installFactory(ControlFactory), true);
@@ -60,21 +60,21 @@ void QtControlWidget::resizeEvent(QResizeEvent *)
 
 void QtControlWidget::applyEnabled()
 {
-    setEnabled(m_control.enabled());
+    setEnabled(control().enabled());
 }
 
 void QtControlWidget::applyAppearance()
 {
-    QWidget::setFont(ToQFont(m_control.controlFont()));
+    QWidget::setFont(ToQFont(control().controlFont()));
     update();
 }
 
 void QtControlWidget::applyText(const String &before)
 {
     update();
-    if (!m_control.label())
+    if (!control().label())
         NotifyAccessible(this, QAccessible::NameChanged);
-    NotifyTextChanged(this, ToQString(before), ToQString(m_control.text()));
+    NotifyTextChanged(this, ToQString(before), ToQString(control().text()));
 }
 
 void QtControlWidget::applyDescription()
@@ -92,8 +92,8 @@ void QtControlWidget::applySelected()
     QAccessible::updateAccessibility(&state);
     // The newly selected item is where the selection went; the list hears
     // that its selection changed (as far as the toolkit passes it on).
-    NotifyAccessible(this, m_control.selected() ? QAccessible::Selection : QAccessible::SelectionRemove);
-    if (QWidget *list = ParentWidget(m_control))
+    NotifyAccessible(this, control().selected() ? QAccessible::Selection : QAccessible::SelectionRemove);
+    if (QWidget *list = ParentWidget(control()))
         NotifyAccessible(list, QAccessible::SelectionWithin);
 }
 
@@ -116,8 +116,8 @@ void QtControlWidget::giveFocus(Qt::FocusReason reason)
 
 void QtControlWidget::paintBackground(QPainter &painter)
 {
-    if (!m_control.parentBackground())
-        painter.fillRect(rect(), ToQColor(m_control.color()));
+    if (!control().parentBackground())
+        painter.fillRect(rect(), ToQColor(control().color()));
 }
 
 void QtControlWidget::paintEvent(QPaintEvent *)

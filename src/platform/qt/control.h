@@ -12,16 +12,11 @@
 
 class QAccessibleInterface;
 
-class QtControlWidget : public QWidget {
+class QtControlWidget : public QWidget, public QtControlFace {
 public:
     QtControlWidget(TControl &control, Qt::WindowFlags flags = {});
     ~QtControlWidget() override;
 
-    TControl &control() const { return m_control; }
-    // The widget that takes the keyboard focus for this control, if any.
-    virtual QWidget *focusTarget() { return nullptr; }
-    // The widget a screen reader knows this control by.
-    virtual QWidget *accessibleWidget() { return this; }
     // The interface through which a screen reader reads this control; asked
     // for only when one is listening.
     virtual QAccessibleInterface *createAccessible();
@@ -46,7 +41,6 @@ protected:
     void giveFocus(Qt::FocusReason reason);
 
 private:
-    TControl &m_control;
     QWidget *m_inner = nullptr;
 };
 

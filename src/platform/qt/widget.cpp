@@ -1,12 +1,16 @@
 #include "platform/qt/widget.h"
 
-#include "platform/qt/control.h"
+#include "platform/memo.h"
+#include "platform/native.h"
+#include "platform/pagecontrol.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTabBar>
 
 #include <utility>
 
@@ -44,6 +48,11 @@ QPalette::ColorRole Role(TSysColor color)
 bool ShowsCyrillic(const QString &family)
 {
     return QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
+}
+
+QtControlFace *FaceOf(const TControl *control)
+{
+    return control ? dynamic_cast<QtControlFace *>(control->native()) : nullptr;
 }
 
 } // namespace
@@ -137,18 +146,29 @@ QWidget *QtWidget(const TControl *control)
 
 QWidget *QtFocusWidget(const TControl *control)
 {
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->focusTarget() : nullptr;
+    QtControlFace *face = FaceOf(control);
+    return face ? face->focusTarget() : nullptr;
 }
 
 QWidget *QtAccessibleWidget(const TControl *control)
 {
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->accessibleWidget() : nullptr;
+    QtControlFace *face = FaceOf(control);
+    return face ? face->accessibleWidget() : nullptr;
 }
 
 TControl *QtControlOf(const QWidget *widget)
 {
-    auto *own = dynamic_cast<const QtControlWidget *>(widget);
-    return own ? &own->control() : nullptr;
+    auto *face = dynamic_cast<const QtControlFace *>(widget);
+    return face ? &face->control() : nullptr;
+}
+
+// The memo's text box and the page control's tabs are where their focus goes.
+QPlainTextEdit *QtEditor(const TMemo *memo)
+{
+    return qobject_cast<QPlainTextEdit *>(QtFocusWidget(memo));
+}
+
+QTabBar *QtTabBar(const TPageControl *pages)
+{
+    return qobject_cast<QTabBar *>(QtFocusWidget(pages));
 }
