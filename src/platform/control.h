@@ -143,10 +143,15 @@ protected:
     // A control inside gives up the focus on being disabled: the top control
     // decides where it goes. One that is no window has nowhere to keep it.
     virtual void reclaimFocus() {}
+    // This control, a label, names `control` for a screen reader, or
+    // nothing. A label names one control and a control has one label: a
+    // link made here undoes the ones it replaces, and either end that goes
+    // unlinks it. The control is told, also when it was named so already.
+    void nameControl(TControl *control);
+    TControl *namedControl() const { return m_named; }
 
 private:
-    friend class TLabel;
-    void setLabel(TControl *label);
+    void labelChanged();
     void applyBounds(const TRect &r);
     void placeAnchored(const TRect &area);
 
@@ -170,6 +175,7 @@ private:
     String m_accessibleName;
     String m_description;
     bool m_selected = false;
-    TControl *m_label = nullptr;
+    TControl *m_label = nullptr; // the label that names this control
+    TControl *m_named = nullptr; // the control this label names
     bool m_destroying = false;
 };
