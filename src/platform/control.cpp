@@ -221,6 +221,12 @@ void TControl::placeAnchored(const TRect &area)
     applyBounds(r);
 }
 
+void TControl::announce(const String &text)
+{
+    if (m_parent)
+        m_parent->announce(text);
+}
+
 void TControl::setDescription(const String &description)
 {
     if (description == m_description)

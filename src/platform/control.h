@@ -124,6 +124,9 @@ public:
     TControl *label() const { return m_label; }
     // The text the control shows, as a screen reader reads it.
     virtual String text() const { return {}; }
+    // Has a listening screen reader say `text` now, wherever the focus is:
+    // handed up the parents to the window, which says it.
+    virtual void announce(const String &text);
 
     // The toolkit's half of the control.
     TNativeControl *native() const { return m_native.get(); }
