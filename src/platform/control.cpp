@@ -227,6 +227,24 @@ void TControl::announce(const String &text)
         m_parent->announce(text);
 }
 
+void TControl::setAccessibleRole(TAccessibleRole role)
+{
+    if (role == m_accessibleRole)
+        return;
+    m_accessibleRole = role;
+    if (m_native)
+        m_native->roleChanged();
+}
+
+void TControl::setAccessibleName(const String &name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    if (m_native)
+        m_native->accessibleNameChanged();
+}
+
 void TControl::setDescription(const String &description)
 {
     if (description == m_description)

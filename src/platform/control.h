@@ -108,11 +108,11 @@ public:
 
     // What a screen reader hears of the control besides what it shows. The
     // program supplies the words; the control only carries them.
-    void setAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
+    void setAccessibleRole(TAccessibleRole role);
     TAccessibleRole accessibleRole() const { return m_accessibleRole; }
     // A name for a control that shows none of its own, as a list or a
-    // toolbar; set before the window shows, as the role is.
-    void setAccessibleName(const String &name) { m_accessibleName = name; }
+    // toolbar.
+    void setAccessibleName(const String &name);
     const String &accessibleName() const { return m_accessibleName; }
     // Says in words what the control's colours say.
     void setDescription(const String &description);

@@ -102,6 +102,18 @@ void QtControlWidget::applyLabel()
     NotifyAccessible(accessibleWidget(), QAccessible::NameChanged);
 }
 
+// A decoration is left out of its parent's children, with all inside it.
+void QtControlWidget::applyRole()
+{
+    if (QWidget *parent = ParentWidget(control()))
+        NotifyAccessible(parent, QAccessible::ObjectReorder);
+}
+
+void QtControlWidget::applyAccessibleName()
+{
+    NotifyAccessible(this, QAccessible::NameChanged);
+}
+
 bool QtControlWidget::focusInside() const
 {
     QWidget *focused = QApplication::focusWidget();

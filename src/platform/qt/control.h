@@ -37,6 +37,10 @@ protected:
     void applyDescription();
     void applySelected();
     void applyLabel();
+    // The interface reads the role and the name as they are; a listening
+    // screen reader is told that they changed.
+    void applyRole();
+    void applyAccessibleName();
     bool focusInside() const;
     void giveFocus(Qt::FocusReason reason);
 
@@ -58,6 +62,8 @@ public:
     void descriptionChanged() override { applyDescription(); }
     void selectedChanged() override { applySelected(); }
     void labelChanged() override { applyLabel(); }
+    void roleChanged() override { applyRole(); }
+    void accessibleNameChanged() override { applyAccessibleName(); }
     bool focusWithin() const override { return focusInside(); }
     void takeFocus() override { giveFocus(Qt::OtherFocusReason); }
 };

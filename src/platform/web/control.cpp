@@ -194,7 +194,6 @@ void WebElement::applyAppearance()
     // keeps the system colours it was given, which are the theme's own.
     const bool keep = Contrast() == TContrast::System && font.color.isSystem() && colorsSaySomething();
     web::Style(m_element, "forced-color-adjust", keep ? "none" : "");
-    applyRole();
 }
 
 bool WebElement::colorsSaySomething() const
@@ -204,8 +203,6 @@ bool WebElement::colorsSaySomething() const
            && ground != clInfoBk;
 }
 
-// The program sets a role without telling the control, so it is also set
-// again when the window shows.
 void WebElement::applyRole()
 {
     const TAccessibleRole role = m_control.accessibleRole();
@@ -215,7 +212,13 @@ void WebElement::applyRole()
         web::Attribute(m_element, "role", name);
     if (role == TAccessibleRole::ListItem)
         applySelected();
-    if (!m_control.accessibleName().empty())
+}
+
+void WebElement::applyAccessibleName()
+{
+    if (m_control.accessibleName().empty())
+        web::RemoveAttribute(m_element, "aria-label");
+    else
         web::Attribute(m_element, "aria-label", m_control.accessibleName());
 }
 
