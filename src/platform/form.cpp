@@ -18,11 +18,6 @@ TForm::~TForm()
     destroyComponents();
 }
 
-TForm *FormOf(TControl &control)
-{
-    return dynamic_cast<TForm *>(control.topControl());
-}
-
 TNativeForm *TForm::nativeForm() const
 {
     return static_cast<TNativeForm *>(native());

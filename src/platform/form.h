@@ -30,9 +30,8 @@ public:
     void close();
     bool shown() const;
 
-    // Has a listening screen reader say `text` now, wherever the focus is.
     // What one event announces is said together, in order.
-    void announce(const String &text);
+    void announce(const String &text) override;
 
     String text() const override { return m_caption; }
 
@@ -55,6 +54,3 @@ private:
     String m_icon;
     TContrast m_contrast = Contrast(); // the look the controls were last given
 };
-
-// The window `control` stands in, if any.
-TForm *FormOf(TControl &control);

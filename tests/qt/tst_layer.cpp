@@ -6,10 +6,15 @@
 #include "platform/font.h"
 #include "platform/qt/widget.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,8 @@ private slots:
     void resolvedFamily();
     void memoLines();
     void parentBackground();
+    void labelLinks_data();
+    void labelLinks();
 };
 
 void TestLayer::docking_data()
@@ -306,6 +313,93 @@ void TestLayer::parentBackground()
     shared->setParentBackground(true);
     QCOMPARE(at(box.root, 10, 20), qRgb(200, 10, 10));
     QCOMPARE(at(box.root, 45, 20), qRgb(10, 200, 30));
+}
+
+namespace {
+
+// Two labels and two panels, linked and destroyed step by step.
+struct LinkStep {
+    enum { Name, DropLabel, DropPanel } what;
+    int label = -1; // -1 with Name: the label names nothing
+    int panel = -1;
+};
+
+struct LinkCase {
+    const char *name;
+    std::vector<LinkStep> steps;
+    std::array<int, 2> named;    // the panel each label left names; -1: none
+    std::array<int, 2> labelled; // the label that names each panel left
+};
+
+const LinkCase LinkCases[] = {
+    {"the control goes first", {{LinkStep::Name, 0, 0}, {LinkStep::DropPanel, -1, 0}}, {-1, -1}, {-1, -1}},
+    {"the label goes first", {{LinkStep::Name, 0, 0}, {LinkStep::DropLabel, 0}}, {-1, -1}, {-1, -1}},
+    {"a label names another control", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, 1}}, {1, -1}, {-1, 0}},
+    {"a label names another control, which goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, 1}, {LinkStep::DropPanel, -1, 1}}, {-1, -1}, {-1, -1}},
+    {"a label names nothing", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, -1}}, {-1, -1}, {-1, -1}},
+    {"a second label names the control", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}}, {-1, 0}, {1, -1}},
+    {"a second label names the control, which goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}, {LinkStep::DropPanel, -1, 0}}, {-1, -1}, {-1, -1}},
+    {"a second label names the control, and the first goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}, {LinkStep::DropLabel, 0}}, {-1, 0}, {1, -1}},
+};
+
+} // namespace
+
+void TestLayer::labelLinks_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(LinkCases)); ++i)
+        QTest::newRow(LinkCases[i].name) << i;
+}
+
+// Whichever of a label and the control it names goes first, the other is
+// left naming nothing: a link left behind would point at freed memory,
+// which changing the label's caption then writes through.
+void TestLayer::labelLinks()
+{
+    QFETCH(int, index);
+    const LinkCase &c = LinkCases[index];
+    Box box(200, 100);
+    TLabel *labels[2];
+    TPanel *panels[2];
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = new TLabel(box.root);
+        labels[i]->setCaption(i ? u"second" : u"first");
+        panels[i] = box.panel(TAlign::None, 20);
+        panels[i]->setCaption(u"own");
+    }
+    for (const LinkStep &step : c.steps) {
+        switch (step.what) {
+        case LinkStep::Name:
+            labels[step.label]->setFocusControl(step.panel < 0 ? nullptr : panels[step.panel]);
+            break;
+        case LinkStep::DropLabel:
+            delete std::exchange(labels[step.label], nullptr);
+            break;
+        case LinkStep::DropPanel:
+            delete std::exchange(panels[step.panel], nullptr);
+            break;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!labels[i])
+            continue;
+        const int named = c.named[size_t(i)];
+        QCOMPARE(labels[i]->focusControl(), named < 0 ? nullptr : panels[named]);
+        labels[i]->setCaption(i ? u"second, again" : u"first, again");
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!panels[i])
+            continue;
+        const int label = c.labelled[size_t(i)];
+        QCOMPARE(panels[i]->label(), label < 0 ? nullptr : labels[label]);
+        // A screen reader reads the label's words, or the panel's own.
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(QtAccessibleWidget(panels[i]));
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), label < 0 ? u"own"_qs : ToQString(labels[label]->caption()));
+    }
 }
 
 QTEST_MAIN(TestLayer)

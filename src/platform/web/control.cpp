@@ -280,7 +280,6 @@ void WebElement::applyAppearance()
     web::Declarations look;
     appearance(look);
     web::Look(m_element, look);
-    applyRole();
 }
 
 void WebElement::appearance(web::Declarations &look) const
@@ -309,8 +308,6 @@ bool WebElement::colorsSaySomething() const
            && ground != clInfoBk;
 }
 
-// The program sets a role without telling the control, so it is also set
-// again when the window shows.
 void WebElement::applyRole()
 {
     const TAccessibleRole role = m_control.accessibleRole();
@@ -320,7 +317,13 @@ void WebElement::applyRole()
         web::Attribute(m_element, "role", name);
     if (role == TAccessibleRole::ListItem)
         applySelected();
-    if (!m_control.accessibleName().empty())
+}
+
+void WebElement::applyAccessibleName()
+{
+    if (m_control.accessibleName().empty())
+        web::RemoveAttribute(m_element, "aria-label");
+    else
         web::Attribute(m_element, "aria-label", m_control.accessibleName());
 }
 

@@ -124,10 +124,6 @@ public:
             return;
         m_shown = true;
         ++web::ShownWindows();
-        ForEachControl(m_form, [](TControl &control) {
-            if (auto *own = dynamic_cast<WebElement *>(control.native()))
-                own->applyRole();
-        });
         web::Style(element(), "display", "block");
         page_title(m_form.caption().c_str());
         web::FlushStyles();
