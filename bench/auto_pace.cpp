@@ -32,23 +32,12 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <time.h>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 double threadProcessorMs()
 {
@@ -61,26 +50,15 @@ double threadProcessorMs()
 
 int main(int argc, char *argv[])
 {
-    int runs = 5;
-    bool busy = false;
-    bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--busy") == 0)
-            busy = true;
-        else if (std::strcmp(argv[i], "--list") == 0)
-            list = true;
-    }
+    bench::Arguments options(argc, argv);
+    const int runs = options.number("--runs", 5);
+    const bool busy = options.flag("--busy");
+    const bool list = options.flag("--list");
 
     TApplication application(argc, argv);
     TForm1 form;
-    form.show();
-    if (!TApplication::processMessagesUntil([&] { return form.shown(); }, 10000)) {
-        std::fprintf(stderr, "bench-auto-pace: the window was not shown\n");
+    if (!showSettled(form, "bench-auto-pace"))
         return 1;
-    }
-    TApplication::processMessages();
 
     // Each run's one prompt gets that run's x; any other prompt is counted
     // and gets a number all the same, or it would ask again.
@@ -96,18 +74,18 @@ int main(int argc, char *argv[])
     });
 
     std::vector<double> errors;
-    Clock::time_point lastHandled;
+    double lastHandled = 0;
     const TNotifyEvent handler = form.Timer1->OnTimer;
     form.Timer1->OnTimer = [&](TObject *sender) {
-        const auto arrived = Clock::now();
+        const double arrived = bench::nowMs();
         const int32_t stepBefore = form.NextStep;
         const bool autoBefore = form.Auto;
         handler(sender);
         // A tick that performed no step is the timer's own business.
         if (form.NextStep == stepBefore && form.Auto == autoBefore)
             return;
-        errors.push_back(millisecondsBetween(lastHandled, arrived) - form.Timer1->interval());
-        lastHandled = Clock::now();
+        errors.push_back(arrived - lastHandled - form.Timer1->interval());
+        lastHandled = bench::nowMs();
     };
 
     BusyCore spinner(busy);
@@ -119,7 +97,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs && finished; ++run) {
         answer = run % 2 ? String(u"7") : String(u"42");
         form.bbAuto->click();
-        lastHandled = Clock::now();
+        lastHandled = bench::nowMs();
         finished = TApplication::processMessagesUntil([&] { return !form.Auto && form.NextStep == 0; }, runDeadline);
     }
     const double processor = threadProcessorMs() - processorBefore;
@@ -131,16 +109,8 @@ int main(int argc, char *argv[])
 
     if (!finished)
         std::fprintf(stderr, "bench-auto-pace: a run did not finish in time\n");
-    std::vector<double> magnitudes;
-    for (const double e : errors)
-        magnitudes.push_back(std::fabs(e));
-    const double worst = magnitudes.empty() ? NAN : *std::max_element(magnitudes.begin(), magnitudes.end());
-    if (list)
-        for (const double e : errors)
-            std::printf("error_ms=%.3f\n", e);
-    std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
-                "unanswered_prompts=%d cpu_ms_per_interval=%.2f\n",
-                errors.size(), median(magnitudes), worst, median(errors), unanswered,
-                errors.empty() ? NAN : processor / double(errors.size()));
+    bench::printPace(errors, list,
+                     {{"unanswered_prompts", double(unanswered), 0},
+                      {"cpu_ms_per_interval", errors.empty() ? NAN : processor / double(errors.size()), 2}});
     return finished && !unanswered ? 0 : 1;
 }

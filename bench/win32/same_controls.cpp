@@ -288,21 +288,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
     if (!window)
         return 1;
     Build(window);
-    const double made = bench::SinceCreation();
-    ShowWindow(window, show);
-    UpdateWindow(window);
-    if (parts) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const double painted = bench::SinceCreation();
-        std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made,
-                    painted);
-        std::fflush(stdout);
+    if (bench::ShowReportingParts(window, show, process, parts))
         return 0;
-    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
