@@ -1,10 +1,10 @@
 // How closely an automatic run keeps the lesson's pace of one statement a
 // second, through the layer's own interface only, so the same benchmark
-// builds for either toolkit (the Windows one runs under Wine).
+// builds for either toolkit (the Windows one asked.count under Wine).
 //
-//   bench-auto-pace [--runs N] [--busy] [--list]
+//   bench-auto-pace [--asked.count N] [--busy] [--list]
 //
-// Plays N automatic runs back to back (Auto pressed, the prompt answered as
+// Plays N automatic asked.count back to back (Auto pressed, the prompt answered as
 // soon as it is shown, through its controls), alternating a two-digit and a
 // one-digit x so both branches run: four ticks a run. The window's timer is
 // watched, not changed: Timer1's handler is wrapped, and each tick that
@@ -16,12 +16,12 @@
 // handled; the first tick of a run one interval after the Auto click was.
 // Error = (tick - previous step handled) - interval.
 //
-// --busy keeps a second thread spinning while the runs play, so the timer
+// --busy keeps a second thread spinning while the asked.count play, so the timer
 // has to win a core back from it.
 //
 // Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
 // median_error_ms=... unanswered_prompts=... cpu_ms_per_interval=... (the
-// processor time of the window's thread while the runs played, the steps and
+// processor time of the window's thread while the asked.count played, the steps and
 // the timer's waiting together; --list first prints each interval's error).
 // Exit status 1 if a run did not finish or a prompt came that was not
 // expected.
@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <time.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,28 +51,18 @@ double threadProcessorMs()
 
 int main(int argc, char *argv[])
 {
-    bench::Arguments options(argc, argv);
-    const int runs = options.number("--runs", 5);
-    const bool busy = options.flag("--busy");
-    const bool list = options.flag("--list");
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--runs", 5);
 
     TApplication application(argc, argv);
     TForm1 form;
     if (!showSettled(form, "bench-auto-pace"))
         return 1;
 
-    // Each run's one prompt gets that run's x; any other prompt is counted
-    // and gets a number all the same, or it would ask again.
+    // Each run's one prompt gets that run's x; any other prompt is counted.
     String answer;
     int unanswered = 0;
-    SetPromptWatcher([&](TPromptAccess &prompt) {
-        if (answer.empty())
-            ++unanswered;
-        prompt.selectAll();
-        prompt.type(answer.empty() ? String(u"1") : answer);
-        answer.clear();
-        prompt.answer(TPromptAccess::Action::Ok);
-    });
+    SetPromptWatcher([&](TPromptAccess &prompt) { answerPrompt(prompt, std::exchange(answer, String()), unanswered); });
 
     std::vector<double> errors;
     double lastHandled = 0;
@@ -88,13 +79,13 @@ int main(int argc, char *argv[])
         lastHandled = bench::nowMs();
     };
 
-    BusyCore spinner(busy);
+    BusyCore spinner(asked.busy);
 
     // Four ticks a run, with time to spare on a loaded machine.
     const int runDeadline = 4 * form.Timer1->interval() + 10000;
     bool finished = true;
     const double processorBefore = threadProcessorMs();
-    for (int run = 0; run < runs && finished; ++run) {
+    for (int run = 0; run < asked.count && finished; ++run) {
         answer = run % 2 ? String(u"7") : String(u"42");
         form.bbAuto->click();
         lastHandled = bench::nowMs();
@@ -109,7 +100,7 @@ int main(int argc, char *argv[])
 
     if (!finished)
         std::fprintf(stderr, "bench-auto-pace: a run did not finish in time\n");
-    bench::printPace(errors, list,
+    bench::printPace(errors, asked.list,
                      {{"unanswered_prompts", double(unanswered), 0},
                       {"cpu_ms_per_interval", errors.empty() ? NAN : processor / double(errors.size()), 2}});
     return finished && !unanswered ? 0 : 1;

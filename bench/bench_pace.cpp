@@ -1,9 +1,9 @@
 // How closely an automatic run keeps the lesson's pace of one statement a
 // second.
 //
-//   bench-pace [--runs N] [--busy] [--list]
+//   bench-pace [--asked.count N] [--busy] [--list]
 //
-// Plays N automatic runs back to back (Auto pressed, the input dialog
+// Plays N automatic asked.count back to back (Auto pressed, the input dialog
 // answered as soon as it is shown, through its controls), alternating a
 // two-digit and a one-digit x so both branches run. The window's timer is
 // watched, not changed: an event filter on the application notes when each
@@ -16,7 +16,7 @@
 // the first tick of a run is due one interval after the Auto click was
 // handled. Error = (arrival - previous step handled) - interval.
 //
-// --busy keeps a second thread spinning while the runs play, so the timer
+// --busy keeps a second thread spinning while the asked.count play, so the timer
 // has to win a core back from it.
 //
 // Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
@@ -92,10 +92,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    bench::Arguments options(argc, argv);
-    const int runs = options.number("--runs", 5);
-    const bool busy = options.flag("--busy");
-    const bool list = options.flag("--list");
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--runs", 5);
 
     TApplication application(argc, argv);
     TForm1 form;
@@ -113,18 +111,18 @@ int main(int argc, char *argv[])
         watch.lastHandled = bench::nowMs();
     };
     watch.runOver = [&] {
-        if (started < runs)
+        if (started < asked.count)
             QTimer::singleShot(0, QtWidget(&form), startRun);
         else
             QTimer::singleShot(0, QtWidget(&form), [&form] { form.close(); });
     };
 
-    BusyCore spinner(busy);
+    BusyCore spinner(asked.busy);
 
     QTimer::singleShot(0, QtWidget(&form), startRun);
     application.run();
     spinner.stop();
 
-    bench::printPace(watch.errors, list, {{"unanswered_dialogs", double(script.unscripted), 0}});
+    bench::printPace(watch.errors, asked.list, {{"unanswered_dialogs", double(script.unscripted), 0}});
     return script.unscripted ? 1 : 0;
 }

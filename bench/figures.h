@@ -10,6 +10,7 @@
 #include "lesson/texts.h"
 #include "platform/application.h"
 #include "platform/convert.h"
+#include "platform/dialogs.h"
 
 #include <cstdio>
 
@@ -26,6 +27,18 @@ inline bool showSettled(TForm1 &f, const char *program)
     }
     TApplication::processMessages();
     return true;
+}
+
+// Answers an open prompt through its controls with `answer`; one that
+// nobody expected (no answer ready) is counted in `unanswered` and still
+// gets a number, or it would ask again.
+inline void answerPrompt(TPromptAccess &prompt, const String &answer, int &unanswered)
+{
+    if (answer.empty())
+        ++unanswered;
+    prompt.selectAll();
+    prompt.type(answer.empty() ? String(u"1") : answer);
+    prompt.answer(TPromptAccess::Action::Ok);
 }
 
 // Brings `f` to where the lesson is just before `step` runs: the row before

@@ -84,6 +84,19 @@ private:
     char **m_rest = nullptr;
 };
 
+// What a pace benchmark is asked: how many (runs, intervals: `countName`),
+// with a second core kept busy (--busy), each interval's error listed
+// (--list).
+struct PaceOptions {
+    int count;
+    bool busy, list;
+};
+
+inline PaceOptions paceOptions(Arguments &arguments, const char *countName, int fallback)
+{
+    return {arguments.number(countName, fallback), arguments.flag("--busy"), arguments.flag("--list")};
+}
+
 // The steady clock (CLOCK_MONOTONIC on Linux, the performance counter on
 // Windows), in milliseconds and microseconds.
 inline double nowMs()

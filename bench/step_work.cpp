@@ -87,12 +87,7 @@ int main(int argc, char *argv[])
     String answer;
     SetPromptWatcher([&](TPromptAccess &prompt) {
         ++prompts;
-        // A prompt nobody expected still gets a number, or it would ask again.
-        if (answer.empty())
-            ++unanswered;
-        prompt.selectAll();
-        prompt.type(answer.empty() ? String(u"1") : answer);
-        prompt.answer(TPromptAccess::Action::Ok);
+        answerPrompt(prompt, answer, unanswered);
     });
 
     // Destroying a window is not timed: under Wine with no window manager,

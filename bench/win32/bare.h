@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace bench {
 
@@ -28,6 +29,22 @@ inline void Settle()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+// The procedure of a window that ends the program when it closes.
+inline LRESULT CALLBACK QuitOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Asked, on WinMain's command line, to report where the start-up went.
+inline bool WantsParts(const char *commandLine)
+{
+    return commandLine && std::strstr(commandLine, "--parts");
 }
 
 // Shows `window`, made `process` ms after the process was. With `parts`

@@ -132,11 +132,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int main(int argc, char *argv[])
 {
-    bench::Arguments options(argc, argv);
-    pace.wanted = size_t(options.number("--intervals", int(pace.wanted)));
-    const bool busy = options.flag("--busy");
-    pace.yield = options.flag("--yield");
-    const bool list = options.flag("--list");
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--intervals", int(pace.wanted));
+    pace.wanted = size_t(asked.count);
+    pace.yield = arguments.flag("--yield");
 
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
@@ -172,7 +171,7 @@ int main(int argc, char *argv[])
     if (!pace.timer)
         return 1;
 
-    BusyCore spinner(busy);
+    BusyCore spinner(asked.busy);
 
     const double cpuBefore = ThreadCpuMs();
     pace.restart();
@@ -198,6 +197,6 @@ int main(int argc, char *argv[])
     spinner.stop();
     DestroyWindow(pace.window);
 
-    bench::printPace(pace.errors, list, {{"cpu_ms_per_interval", cpu / double(pace.errors.size()), 2}});
+    bench::printPace(pace.errors, asked.list, {{"cpu_ms_per_interval", cpu / double(pace.errors.size()), 2}});
     return 0;
 }

@@ -14,9 +14,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 HFONT labelFont = nullptr;
@@ -30,11 +27,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SendMessageW(label, WM_SETFONT, WPARAM(labelFont), FALSE);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return bench::QuitOnDestroy(window, message, wParam, lParam);
     }
 }
 
@@ -43,7 +37,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
 {
     const double process = bench::SinceCreation();
-    const bool parts = commandLine && std::strstr(commandLine, "--parts");
+    const bool parts = bench::WantsParts(commandLine);
     // The desktop's font for messages, as a plain program's label has it.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
