@@ -42,10 +42,10 @@ std::string &PendingStyles()
 }
 
 // What waits for the page to have the pending changes, by AfterFlush.
-std::vector<std::function<void(double)>> &Flushed()
+std::vector<web::FlushWatcher *> &Flushed()
 {
-    static auto *then = new std::vector<std::function<void(double)>>;
-    return *then;
+    static auto *watchers = new std::vector<web::FlushWatcher *>;
+    return *watchers;
 }
 
 // Each look given so far, by its declarations, and its class.
@@ -204,8 +204,8 @@ void web::FlushStyles()
     if (Flushed().empty())
         return;
     const double now = page_now();
-    for (const auto &then : std::exchange(Flushed(), {}))
-        then(now);
+    for (FlushWatcher *watcher : std::exchange(Flushed(), {}))
+        watcher->flushed(now);
 }
 
 void web::Attribute(int element, const char *name, const String &value)
@@ -238,9 +238,15 @@ void web::Text(int element, const String &text)
     Pend(element, '#', "", ToUtf8(text));
 }
 
-void web::AfterFlush(std::function<void(double now)> then)
+void web::AfterFlush(FlushWatcher *watcher)
 {
-    Flushed().push_back(std::move(then));
+    NotAfterFlush(watcher);
+    Flushed().push_back(watcher);
+}
+
+void web::NotAfterFlush(FlushWatcher *watcher)
+{
+    std::erase(Flushed(), watcher);
 }
 
 void web::ShowEnd(int element)

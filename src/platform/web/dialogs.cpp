@@ -216,7 +216,8 @@ private:
         void type(const String &text) override
         {
             web::FlushStyles();
-            page_type(m_dialog.m_edit, text.c_str());
+            if (web::TypeText)
+                web::TypeText(m_dialog.m_edit, text.c_str());
         }
         void selectAll() override { Call(m_dialog.m_edit, "select"); }
 
@@ -283,6 +284,13 @@ Dialog &FreeDialog(std::vector<std::unique_ptr<Dialog>> &dialogs)
 }
 
 std::vector<std::unique_ptr<QueryDialog>> queries;
+
+} // namespace
+
+void (*web::TypeText)(int element, const char16_t *text) = nullptr;
+
+namespace {
+
 std::vector<std::unique_ptr<MessageDialog>> messages;
 
 } // namespace

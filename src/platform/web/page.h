@@ -8,7 +8,6 @@
 #include "platform/font.h"
 #include "platform/types.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +19,6 @@ void page_styles(const char *list);
 void page_text(int element, const char16_t *text);
 void page_call(int element, const char *method);
 int page_value(int element, int selected, char16_t *out, int size);
-void page_type(int element, const char16_t *text);
 void page_focus(int element);
 void page_focusWanted(int element);
 int page_focusWithin(int element);
@@ -128,10 +126,18 @@ void RemoveAttribute(int element, const char *name);
 // text box's value, with FlushStyles.
 void Property(int element, const char *name, bool on);
 void Text(int element, const String &text);
-// Calls `then` with the page's clock once the page has every change set
-// before it, at the next FlushStyles: a timer started in a step counts its
-// interval from when the page has what that step changed.
-void AfterFlush(std::function<void(double now)> then);
+// Told the page's clock once the page has every change set before it, at
+// the next FlushStyles: a timer started in a step counts its interval from
+// when the page has what that step changed.
+class FlushWatcher {
+public:
+    virtual void flushed(double now) = 0;
+
+protected:
+    ~FlushWatcher() = default;
+};
+void AfterFlush(FlushWatcher *watcher);
+void NotAfterFlush(FlushWatcher *watcher);
 // A text box's end scrolled into view, with FlushStyles: page_showEnd.
 void ShowEnd(int element);
 // Words for a screen reader, with FlushStyles: page_announce.
@@ -139,6 +145,10 @@ void Announce(const String &text, bool fresh);
 
 // The element's id attribute, for the attributes that name another element.
 String IdOf(int element);
+
+// Types into a text box as the keyboard does, replacing its selection:
+// set in the test pages, whose own script can; the lesson never types.
+extern void (*TypeText)(int element, const char16_t *text);
 
 // The text of an input box, or its selected part.
 String Value(int element, bool selected = false);

@@ -14,7 +14,7 @@ namespace {
 // next of those times: the browser's lateness does not add up. A tick the
 // browser held back, as in a hidden tab, is one tick, and the next counts
 // from it: never a burst.
-class WebTimer final : public TNativeTimer, public web::EventTarget {
+class WebTimer final : public TNativeTimer, public web::EventTarget, public web::FlushWatcher {
 public:
     explicit WebTimer(TTimer &timer) : m_timer(timer), m_number(--lastNumber) { web::Listen(m_number, this); }
 
@@ -22,28 +22,29 @@ public:
     {
         stop();
         web::StopListening(m_number);
+        web::NotAfterFlush(this);
     }
 
     bool start(int interval) override
     {
         m_interval = interval;
         m_running = true;
-        const int started = ++m_started;
-        const int number = m_number;
-        web::AfterFlush([number, started](double now) {
-            auto *timer = static_cast<WebTimer *>(web::FindTarget(number));
-            if (timer && timer->m_running && timer->m_started == started) {
-                timer->m_deadline = now + timer->m_interval;
-                timer->ask(now);
-            }
-        });
+        ++m_started;
+        web::AfterFlush(this);
         return true;
+    }
+
+    void flushed(double now) override
+    {
+        m_deadline = now + m_interval;
+        ask(now);
     }
 
     void stop() override
     {
         if (m_running)
             page_timeout(m_number, -1, 0, 0);
+        web::NotAfterFlush(this);
         m_running = false;
     }
 
