@@ -19,6 +19,11 @@ public:
     const String &icon() const { return m_icon; }
     // Links the focus of all controls in their tab order.
     void updateTabOrder();
+    // Where Tab (`forward`) or Shift+Tab takes the focus: the next control
+    // in tab order that can take it now, round from the last to the first;
+    // from the window itself, the first or the last. None when no control
+    // can take it.
+    TControl *nextFocus(bool forward);
     // Gives the keyboard focus to `control`, or to the window itself.
     void setActiveControl(TControl *control);
     // The control with the keyboard focus, if any.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,13 @@ std::string &PendingStyles()
 {
     static auto *pending = new std::string;
     return *pending;
+}
+
+// What waits for the page to have the pending changes, by AfterFlush.
+std::vector<web::FlushWatcher *> &Flushed()
+{
+    static auto *watchers = new std::vector<web::FlushWatcher *>;
+    return *watchers;
 }
 
 // Each look given so far, by its declarations, and its class.
@@ -188,10 +197,15 @@ void web::Place(int element, int left, int top, int width, int height)
 void web::FlushStyles()
 {
     std::string &pending = PendingStyles();
-    if (pending.empty())
+    if (!pending.empty()) {
+        page_styles(pending.c_str());
+        pending.clear();
+    }
+    if (Flushed().empty())
         return;
-    page_styles(pending.c_str());
-    pending.clear();
+    const double now = page_now();
+    for (FlushWatcher *watcher : std::exchange(Flushed(), {}))
+        watcher->flushed(now);
 }
 
 void web::Attribute(int element, const char *name, const String &value)
@@ -224,14 +238,15 @@ void web::Text(int element, const String &text)
     Pend(element, '#', "", ToUtf8(text));
 }
 
-void web::TimerStart(int timer, int interval, int started)
+void web::AfterFlush(FlushWatcher *watcher)
 {
-    Pend(timer, '^', "", std::to_string(interval) + ' ' + std::to_string(started));
+    NotAfterFlush(watcher);
+    Flushed().push_back(watcher);
 }
 
-void web::TimerStop(int timer)
+void web::NotAfterFlush(FlushWatcher *watcher)
 {
-    Pend(timer, '^', "", {});
+    std::erase(Flushed(), watcher);
 }
 
 void web::ShowEnd(int element)
