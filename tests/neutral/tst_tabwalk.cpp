@@ -19,6 +19,12 @@ TControl *focus = nullptr;
 class FakeNative final : public TNativeControl {
 public:
     explicit FakeNative(TControl &control) : m_control(control) {}
+    // As a toolkit does, the focus goes with the control that had it.
+    ~FakeNative() override
+    {
+        if (focus == &m_control)
+            focus = nullptr;
+    }
     void boundsChanged(const TRect &) override {}
     bool focusWithin() const override
     {
