@@ -87,6 +87,17 @@ READ_CELL = (255, 194, 128)
 INKS = {"black": (0, 0, 0), "green": (0, 128, 0), "maroon": (128, 0, 0)}
 
 
+def exit_status(driver, seconds=10):
+    """The status the page's program ended with, once it has; None if it
+    is still running after `seconds`."""
+    deadline = time.monotonic() + seconds
+    code = driver.execute_script("return window.iflessonExit")
+    while code is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+        code = driver.execute_script("return window.iflessonExit")
+    return code
+
+
 def squeezed(text):
     """Text as an accessible name gives it: blanks run together, none at the ends."""
     return " ".join(text.split())

@@ -7,7 +7,6 @@ and close box are at least 4.5:1 against what they stand on, measured from
 the screen's pixels."""
 
 import sys
-import time
 
 from selenium.webdriver.common.keys import Keys
 
@@ -68,12 +67,7 @@ def main():
                     lesson.keys(Keys.ENTER)
                 lesson.wait(lambda s: s.tree.find("alertdialog") is None, "the box to close")
         with checks.case("the program goes on to its end"):
-            deadline = time.monotonic() + 10
-            code = None
-            while code is None and time.monotonic() < deadline:
-                code = driver.execute_script("return window.iflessonExit")
-                time.sleep(0.05)
-            checks.equal(code, 0, "it ended by itself with status 0")
+            checks.equal(browser.exit_status(driver), 0, "it ended by itself with status 0")
     finally:
         lesson.close()
     return checks.done()

@@ -3,7 +3,6 @@ reach the page: tests/web/lateroles.cpp's page, read from the accessibility
 tree, then ended by its Done button."""
 
 import sys
-import time
 
 import browser
 
@@ -26,12 +25,7 @@ def main():
             checks.that("скрытый" not in tree.text(), "its caption is left out")
         with checks.case("the program goes on to its end"):
             lesson.click(tree.find("button", "Done"))
-            deadline = time.monotonic() + 10
-            code = None
-            while code is None and time.monotonic() < deadline:
-                code = driver.execute_script("return window.iflessonExit")
-                time.sleep(0.05)
-            checks.equal(code, 0, "it ended by itself with status 0")
+            checks.equal(browser.exit_status(driver), 0, "it ended by itself with status 0")
     finally:
         lesson.close()
     return checks.done()
