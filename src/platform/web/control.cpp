@@ -39,6 +39,35 @@ std::string &PendingStyles()
     return *pending;
 }
 
+// The words for a screen reader that wait for FlushStyles: only the last
+// of an event's reaches the page, as one text, for the page would put each
+// in the live region only to replace it at once.
+struct PendingWords {
+    bool any = false, fresh = false;
+    String text;
+};
+PendingWords &Words()
+{
+    static auto *words = new PendingWords;
+    return *words;
+}
+
+// The texts that wait for FlushStyles, by element in the order first set:
+// a text box cleared and filled in one step is given its text once, as
+// setting a text box's value costs the browser its whole editor.
+std::vector<std::pair<int, String>> &PendingTexts()
+{
+    static auto *texts = new std::vector<std::pair<int, String>>;
+    return *texts;
+}
+
+// The elements whose look waits for FlushStyles, in the order asked.
+std::vector<WebElement *> &PendingLooks()
+{
+    static auto *looks = new std::vector<WebElement *>;
+    return *looks;
+}
+
 // Each look given so far, by its declarations, and its class.
 std::unordered_map<std::string, std::string> &Looks()
 {
@@ -105,6 +134,10 @@ WebElement::WebElement(TControl &control, const char *tag)
 
 WebElement::~WebElement()
 {
+    if (m_lookPending) {
+        auto &pending = PendingLooks();
+        pending.erase(std::find(pending.begin(), pending.end(), this));
+    }
     web::StopListening(m_element);
     web::Remove(m_element);
 }
@@ -187,7 +220,17 @@ void web::Place(int element, int left, int top, int width, int height)
 
 void web::FlushStyles()
 {
+    WebElement::ApplyPendingLooks();
     std::string &pending = PendingStyles();
+    auto &texts = PendingTexts();
+    for (const auto &[element, text] : texts)
+        Pend(element, '#', "", ToUtf8(text));
+    texts.clear();
+    PendingWords &words = Words();
+    if (words.any) {
+        Pend(0, '~', words.fresh ? "fresh" : "", ToUtf8(words.text));
+        words = {};
+    }
     if (pending.empty())
         return;
     page_styles(pending.c_str());
@@ -221,7 +264,14 @@ void web::Property(int element, const char *name, bool on)
 
 void web::Text(int element, const String &text)
 {
-    Pend(element, '#', "", ToUtf8(text));
+    auto &texts = PendingTexts();
+    for (auto &[known, was] : texts) {
+        if (known == element) {
+            was = text;
+            return;
+        }
+    }
+    texts.emplace_back(element, text);
 }
 
 void web::TimerStart(int timer, int interval, int started)
@@ -241,7 +291,10 @@ void web::ShowEnd(int element)
 
 void web::Announce(const String &text, bool fresh)
 {
-    Pend(0, '~', fresh ? "fresh" : "", ToUtf8(text));
+    PendingWords &words = Words();
+    words.fresh = words.fresh || fresh;
+    words.any = true;
+    words.text = text;
 }
 
 void web::Remove(int element)
@@ -277,10 +330,23 @@ void WebElement::applyEnabled() {}
 
 void WebElement::applyAppearance()
 {
-    web::Declarations look;
-    appearance(look);
-    web::Look(m_element, look);
+    if (!m_lookPending) {
+        m_lookPending = true;
+        PendingLooks().push_back(this);
+    }
     applyRole();
+}
+
+void WebElement::ApplyPendingLooks()
+{
+    auto &pending = PendingLooks();
+    for (WebElement *element : pending) {
+        element->m_lookPending = false;
+        web::Declarations look;
+        element->appearance(look);
+        web::Look(element->m_element, look);
+    }
+    pending.clear();
 }
 
 void WebElement::appearance(web::Declarations &look) const

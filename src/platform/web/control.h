@@ -29,12 +29,16 @@ public:
     static int elementOf(const TControl *control);
     // The role the program gave the control, as the element's ARIA role.
     void applyRole();
+    // The looks asked for since the last time, each worked out once: a
+    // step that sets a row's font and then its colour builds its CSS once.
+    static void ApplyPendingLooks();
 
 protected:
     void applyBounds(const TRect &bounds);
     void applyVisible();
     virtual void applyEnabled();
-    // Its look as one class of the page's style sheet, from appearance().
+    // Its look as one class of the page's style sheet, from appearance(),
+    // worked out with FlushStyles.
     virtual void applyAppearance();
     // What its font, colours and edges say, as CSS.
     virtual void appearance(web::Declarations &look) const;
@@ -53,6 +57,7 @@ protected:
 private:
     TControl &m_control;
     int m_element;
+    bool m_lookPending = false;
 };
 
 // A control's element and its native half in one.
