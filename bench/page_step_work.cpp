@@ -11,7 +11,8 @@
 // nothing else. "handler" is the operation in
 // WebAssembly with its calls into the page; "+layout" adds the style and
 // layout the browser then owes for what it changed, forced by asking for a
-// box's size as the next frame would. Painting is the compositor's and is not
+// box's size as the next frame would; "-program" is the handler's part before
+// the changes are handed to the page in one call. Painting is the compositor's and is not
 // on this clock.
 //
 // The step that reads x opens the real prompt; it is answered as soon as it
@@ -138,8 +139,10 @@ void layout()
     EM_ASM({ void document.body.offsetHeight; });
 }
 
+// "program" is the operation's share before its changes go to the page
+// (the C++ and the calls it made on the way), "handler" with them.
 struct Samples {
-    std::vector<double> handler, withLayout;
+    std::vector<double> handler, withLayout, program;
 };
 
 // The prompt's share of the step that reads x: from the step's start until
@@ -169,9 +172,11 @@ Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
             ticker.setEnabled(false);
             const double start = operationStart = emscripten_get_now();
             operation();
+            const double computed = emscripten_get_now();
             // What the operation set, handed to the page as the loop does.
             web::FlushStyles();
             const double handled = emscripten_get_now();
+            samples.program.push_back((computed - start) * 1000);
             if (answeredAt > 0)
                 afterOk.push_back((handled - answeredAt) * 1000);
             answeredAt = 0;
@@ -211,6 +216,7 @@ void print(const std::string &name, const Samples &samples)
 {
     print(name, samples.handler);
     print(name + "+layout", samples.withLayout);
+    print(name + "-program", samples.program);
 }
 
 } // namespace
