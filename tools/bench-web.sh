@@ -138,6 +138,8 @@ for step in 0 1 2 10 20 70 highlight; do
     m="$(work_us "$name" median_us)"
     w="$(work_us "$name" worst_us)"
     row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 200) / $(verdict "$w" 1000)"
+    row "    of it the program's, before the page call" "$(work_us "$name-program" median_us)" \
+        "$(work_us "$name-program" worst_us)"
     f="$(floor_us "$name" median_us)"
     row "    the floor, a plain page" "$f" "$(floor_us "$name" worst_us)" "$(floor_us "$name+layout" median_us)" \
         "the lesson $(ratio "$m" "$f") x"
