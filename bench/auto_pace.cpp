@@ -1,10 +1,10 @@
 // How closely an automatic run keeps the lesson's pace of one statement a
 // second, through the layer's own interface only, so the same benchmark
-// builds for either toolkit (the Windows one runs under Wine).
+// builds for either toolkit (the Windows one asked.count under Wine).
 //
-//   bench-auto-pace [--runs N] [--busy] [--list]
+//   bench-auto-pace [--asked.count N] [--busy] [--list]
 //
-// Plays N automatic runs back to back (Auto pressed, the prompt answered as
+// Plays N automatic asked.count back to back (Auto pressed, the prompt answered as
 // soon as it is shown, through its controls), alternating a two-digit and a
 // one-digit x so both branches run: four ticks a run. The window's timer is
 // watched, not changed: Timer1's handler is wrapped, and each tick that
@@ -16,12 +16,12 @@
 // handled; the first tick of a run one interval after the Auto click was.
 // Error = (tick - previous step handled) - interval.
 //
-// --busy keeps a second thread spinning while the runs play, so the timer
+// --busy keeps a second thread spinning while the asked.count play, so the timer
 // has to win a core back from it.
 //
 // Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
 // median_error_ms=... unanswered_prompts=... cpu_ms_per_interval=... (the
-// processor time of the window's thread while the runs played, the steps and
+// processor time of the window's thread while the asked.count played, the steps and
 // the timer's waiting together; --list first prints each interval's error).
 // Exit status 1 if a run did not finish or a prompt came that was not
 // expected.
@@ -32,23 +32,13 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <time.h>
+#include <utility>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 double threadProcessorMs()
 {
@@ -61,65 +51,44 @@ double threadProcessorMs()
 
 int main(int argc, char *argv[])
 {
-    int runs = 5;
-    bool busy = false;
-    bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--busy") == 0)
-            busy = true;
-        else if (std::strcmp(argv[i], "--list") == 0)
-            list = true;
-    }
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--runs", 5);
 
     TApplication application(argc, argv);
     TForm1 form;
-    form.show();
-    if (!TApplication::processMessagesUntil([&] { return form.shown(); }, 10000)) {
-        std::fprintf(stderr, "bench-auto-pace: the window was not shown\n");
+    if (!showSettled(form, "bench-auto-pace"))
         return 1;
-    }
-    TApplication::processMessages();
 
-    // Each run's one prompt gets that run's x; any other prompt is counted
-    // and gets a number all the same, or it would ask again.
+    // Each run's one prompt gets that run's x; any other prompt is counted.
     String answer;
     int unanswered = 0;
-    SetPromptWatcher([&](TPromptAccess &prompt) {
-        if (answer.empty())
-            ++unanswered;
-        prompt.selectAll();
-        prompt.type(answer.empty() ? String(u"1") : answer);
-        answer.clear();
-        prompt.answer(TPromptAccess::Action::Ok);
-    });
+    SetPromptWatcher([&](TPromptAccess &prompt) { answerPrompt(prompt, std::exchange(answer, String()), unanswered); });
 
     std::vector<double> errors;
-    Clock::time_point lastHandled;
+    double lastHandled = 0;
     const TNotifyEvent handler = form.Timer1->OnTimer;
     form.Timer1->OnTimer = [&](TObject *sender) {
-        const auto arrived = Clock::now();
+        const double arrived = bench::nowMs();
         const int32_t stepBefore = form.NextStep;
         const bool autoBefore = form.Auto;
         handler(sender);
         // A tick that performed no step is the timer's own business.
         if (form.NextStep == stepBefore && form.Auto == autoBefore)
             return;
-        errors.push_back(millisecondsBetween(lastHandled, arrived) - form.Timer1->interval());
-        lastHandled = Clock::now();
+        errors.push_back(arrived - lastHandled - form.Timer1->interval());
+        lastHandled = bench::nowMs();
     };
 
-    BusyCore spinner(busy);
+    BusyCore spinner(asked.busy);
 
     // Four ticks a run, with time to spare on a loaded machine.
     const int runDeadline = 4 * form.Timer1->interval() + 10000;
     bool finished = true;
     const double processorBefore = threadProcessorMs();
-    for (int run = 0; run < runs && finished; ++run) {
+    for (int run = 0; run < asked.count && finished; ++run) {
         answer = run % 2 ? String(u"7") : String(u"42");
         form.bbAuto->click();
-        lastHandled = Clock::now();
+        lastHandled = bench::nowMs();
         finished = TApplication::processMessagesUntil([&] { return !form.Auto && form.NextStep == 0; }, runDeadline);
     }
     const double processor = threadProcessorMs() - processorBefore;
@@ -131,16 +100,8 @@ int main(int argc, char *argv[])
 
     if (!finished)
         std::fprintf(stderr, "bench-auto-pace: a run did not finish in time\n");
-    std::vector<double> magnitudes;
-    for (const double e : errors)
-        magnitudes.push_back(std::fabs(e));
-    const double worst = magnitudes.empty() ? NAN : *std::max_element(magnitudes.begin(), magnitudes.end());
-    if (list)
-        for (const double e : errors)
-            std::printf("error_ms=%.3f\n", e);
-    std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
-                "unanswered_prompts=%d cpu_ms_per_interval=%.2f\n",
-                errors.size(), median(magnitudes), worst, median(errors), unanswered,
-                errors.empty() ? NAN : processor / double(errors.size()));
+    bench::printPace(errors, asked.list,
+                     {{"unanswered_prompts", double(unanswered), 0},
+                      {"cpu_ms_per_interval", errors.empty() ? NAN : processor / double(errors.size()), 2}});
     return finished && !unanswered ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // How closely an automatic run keeps the lesson's pace of one statement a
 // second.
 //
-//   bench-pace [--runs N] [--busy] [--list]
+//   bench-pace [--asked.count N] [--busy] [--list]
 //
-// Plays N automatic runs back to back (Auto pressed, the input dialog
+// Plays N automatic asked.count back to back (Auto pressed, the input dialog
 // answered as soon as it is shown, through its controls), alternating a
 // two-digit and a one-digit x so both branches run. The window's timer is
 // watched, not changed: an event filter on the application notes when each
@@ -16,43 +16,29 @@
 // the first tick of a run is due one interval after the Auto click was
 // handled. Error = (arrival - previous step handled) - interval.
 //
-// --busy keeps a second thread spinning while the runs play (bounded to a
-// minute), so the timer has to win a core back from it.
+// --busy keeps a second thread spinning while the asked.count play, so the timer
+// has to win a core back from it.
 //
 // Prints one line: intervals=... median_abs_error_ms=... worst_abs_error_ms=...
 // median_error_ms=... (--list also prints each interval's error).
 
 #include "Unit1.h"
 
+#include "busy.h"
 #include "dialogscript.h"
 #include "figures.h"
 #include "platform/application.h"
 #include "platform/qt/widget.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QEvent>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 class TickWatch : public QObject {
 public:
@@ -68,7 +54,7 @@ public:
     }
 
     std::function<void()> runOver;
-    Clock::time_point lastHandled;
+    double lastHandled = 0;
     std::vector<double> errors;
 
 protected:
@@ -77,7 +63,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Timer)
-            m_arrived = Clock::now();
+            m_arrived = bench::nowMs();
         return false;
     }
 
@@ -91,33 +77,23 @@ private:
         // A tick that performed no step is the timer's own business.
         if (m_form.NextStep == stepBefore && m_form.Auto == autoBefore)
             return;
-        errors.push_back(millisecondsBetween(lastHandled, arrived) - m_form.Timer1->interval());
-        lastHandled = Clock::now();
+        errors.push_back(arrived - lastHandled - m_form.Timer1->interval());
+        lastHandled = bench::nowMs();
         if (!m_form.Auto && m_form.NextStep == 0 && runOver)
             runOver();
     }
 
     TForm1 &m_form;
     const TNotifyEvent m_handler;
-    Clock::time_point m_arrived;
+    double m_arrived = 0;
 };
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    int runs = 5;
-    bool busy = false;
-    bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--busy")
-            busy = true;
-        else if (arg == "--list")
-            list = true;
-    }
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--runs", 5);
 
     TApplication application(argc, argv);
     TForm1 form;
@@ -132,42 +108,21 @@ int main(int argc, char *argv[])
         script.ok(started % 2 ? u"7"_qs : u"42"_qs);
         ++started;
         form.bbAuto->click();
-        watch.lastHandled = Clock::now();
+        watch.lastHandled = bench::nowMs();
     };
     watch.runOver = [&] {
-        if (started < runs)
+        if (started < asked.count)
             QTimer::singleShot(0, QtWidget(&form), startRun);
         else
             QTimer::singleShot(0, QtWidget(&form), [&form] { form.close(); });
     };
 
-    std::atomic<bool> stop = false;
-    std::thread spinner;
-    if (busy) {
-        spinner = std::thread([&stop] {
-            const auto deadline = Clock::now() + std::chrono::minutes(1);
-            volatile unsigned long sink = 0;
-            while (!stop.load(std::memory_order_relaxed) && Clock::now() < deadline)
-                for (int i = 0; i < 10000; ++i)
-                    sink = sink + unsigned(i);
-        });
-    }
+    BusyCore spinner(asked.busy);
 
     QTimer::singleShot(0, QtWidget(&form), startRun);
     application.run();
-    stop = true;
-    if (spinner.joinable())
-        spinner.join();
+    spinner.stop();
 
-    std::vector<double> magnitudes;
-    for (const double e : watch.errors)
-        magnitudes.push_back(std::fabs(e));
-    const double worst = magnitudes.empty() ? NAN : *std::max_element(magnitudes.begin(), magnitudes.end());
-    if (list)
-        for (const double e : watch.errors)
-            std::printf("error_ms=%.3f\n", e);
-    std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
-                "unanswered_dialogs=%d\n",
-                watch.errors.size(), median(magnitudes), worst, median(watch.errors), script.unscripted);
+    bench::printPace(watch.errors, asked.list, {{"unanswered_dialogs", double(script.unscripted), 0}});
     return script.unscripted ? 1 : 0;
 }

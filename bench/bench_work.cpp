@@ -31,13 +31,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Lets the window finish what the last operation left: layout and repaint.
 void settle()
@@ -78,15 +75,8 @@ void measure(benchmark::State &state, bool withRepaint, Prepare &&prepare, Opera
 {
     shownWindow();
     for (auto _ : state) {
-        prepare();
-        settle();
-        const auto start = Clock::now();
-        operation();
-        if (withRepaint)
-            settle();
-        const auto end = Clock::now();
-        settle();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const bench::Lap lap = bench::timeOnce(settle, prepare, operation);
+        state.SetIterationTime((withRepaint ? lap.repaintUs : lap.callUs) / 1e6);
     }
 }
 

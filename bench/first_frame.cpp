@@ -34,6 +34,8 @@
 // Prints one line: mapped_ms=... first_frame_ms=... cpu_ms=... vmhwm_kb=... vmrss_kb=...
 // rssanon_kb=... rssfile_kb=... rssshmem_kb=...
 
+#include "harness.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -45,10 +47,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,16 +64,40 @@ struct Probe {
     unsigned long rgb = 0;
 };
 
-// The monotonic clock (CLOCK_MONOTONIC on Linux), in milliseconds.
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+struct Options {
+    int width = 906, height = 541, settleMs = 300, timeoutMs = 30000;
+    std::vector<Probe> probes;
+    char **command = nullptr;
+};
 
 [[noreturn]] void fail(const char *what)
 {
     std::fprintf(stderr, "bench-first-frame: %s\n", what);
     std::exit(2);
+}
+
+Options parse(int argc, char *argv[])
+{
+    bench::Arguments arguments(argc, argv);
+    Options options;
+    if (const char *size = arguments.text("--size"))
+        if (std::sscanf(size, "%dx%d", &options.width, &options.height) != 2)
+            fail("--size takes WxH");
+    options.settleMs = arguments.number("--settle", options.settleMs, 0);
+    options.timeoutMs = arguments.number("--timeout", options.timeoutMs, 0);
+    for (const char *value : arguments.texts("--pixel")) {
+        Probe probe;
+        if (std::sscanf(value, "%d,%d=%lx", &probe.x, &probe.y, &probe.rgb) != 3)
+            fail("--pixel takes X,Y=RRGGBB");
+        options.probes.push_back(probe);
+    }
+    if (!arguments.allKnown())
+        fail("unknown option, or one that lacks its value");
+    options.command = arguments.rest();
+    if (!options.command[0] || options.probes.empty())
+        fail("usage: bench-first-frame [--size WxH] [--settle MS] [--timeout MS] --pixel X,Y=RRGGBB ... -- "
+             "PROGRAM [ARGUMENTS]");
+    return options;
 }
 
 // A window that is not viewable (yet, or any more) makes XGetImage fail;
@@ -119,141 +143,133 @@ long statusField(pid_t pid, const char *field)
     return -1;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The program started, its output dropped (it is not part of the figure),
+// in a process group of its own so that a wrapper (strace, perf) and what it
+// runs end together; `started` is the clock read right before.
+pid_t spawn(char **command, double &started)
 {
-    int width = 906, height = 541, settleMs = 300, timeoutMs = 30000;
-    std::vector<Probe> probes;
-    int first = 1;
-    for (; first < argc; ++first) {
-        const std::string arg = argv[first];
-        if (arg == "--")
-            break;
-        if (first + 1 >= argc)
-            fail("an option lacks its value");
-        const char *value = argv[++first];
-        if (arg == "--size") {
-            if (std::sscanf(value, "%dx%d", &width, &height) != 2)
-                fail("--size takes WxH");
-        } else if (arg == "--settle") {
-            settleMs = std::atoi(value);
-        } else if (arg == "--timeout") {
-            timeoutMs = std::atoi(value);
-        } else if (arg == "--pixel") {
-            Probe probe;
-            if (std::sscanf(value, "%d,%d=%lx", &probe.x, &probe.y, &probe.rgb) != 3)
-                fail("--pixel takes X,Y=RRGGBB");
-            probes.push_back(probe);
-        } else {
-            fail("unknown option");
-        }
-    }
-    if (first + 1 >= argc || probes.empty())
-        fail("usage: bench-first-frame [--size WxH] [--settle MS] [--timeout MS] --pixel X,Y=RRGGBB ... -- "
-             "PROGRAM [ARGUMENTS]");
-    char **command = argv + first + 1;
-
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        fail("cannot open the display");
-    XSetErrorHandler(ignoreErrors);
-    const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
-
-    // Program output is not part of the figure.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    // The program gets a process group of its own, so that a wrapper (strace,
-    // perf) and what it runs end together.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-
     pid_t pid = 0;
-    const double started = nowMs();
+    started = bench::nowMs();
     if (posix_spawnp(&pid, command[0], &files, &attributes, command, environ) != 0)
         fail("cannot start the program");
+    return pid;
+}
 
-    // SIGTERM to the group; SIGKILL if it is still there a few seconds later.
+// Ends the program's group with `signal`, SIGKILL if it is still there a few
+// seconds later; its processor time, user and system, in ms.
+double end(pid_t pid, int signal)
+{
     rusage usage{};
-    auto end = [&](int signal) {
-        kill(-pid, signal);
-        bool ended = false;
-        for (int waited = 0; !ended && waited < 3000; waited += 10) {
-            ended = wait4(pid, nullptr, WNOHANG, &usage) == pid;
-            if (!ended)
-                usleep(10000);
-        }
-        kill(-pid, SIGKILL);
+    kill(-pid, signal);
+    bool ended = false;
+    for (int waited = 0; !ended && waited < 3000; waited += 10) {
+        ended = wait4(pid, nullptr, WNOHANG, &usage) == pid;
         if (!ended)
-            wait4(pid, nullptr, 0, &usage);
-    };
-    auto giveUp = [&](const char *why) {
-        end(SIGKILL);
-        fail(why);
-    };
+            usleep(10000);
+    }
+    kill(-pid, SIGKILL);
+    if (!ended)
+        wait4(pid, nullptr, 0, &usage);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
-    // Wait for the program's window to be mapped.
-    Window window = 0;
-    double mapped = 0;
-    while (!window) {
+[[noreturn]] void giveUp(pid_t pid, const char *why)
+{
+    end(pid, SIGKILL);
+    fail(why);
+}
+
+// The first top-level window of the expected size that is mapped.
+Window watchTheMap(Display *display, const Options &options, pid_t pid, double started)
+{
+    const Window root = DefaultRootWindow(display);
+    for (;;) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type != MapNotify || event.xmap.event != root || event.xmap.override_redirect)
                 continue;
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width == width
-                && attributes.height == height) {
-                window = event.xmap.window;
-                mapped = nowMs();
-                break;
-            }
+            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width == options.width
+                && attributes.height == options.height)
+                return event.xmap.window;
         }
-        if (window)
-            break;
-        if (nowMs() - started > timeoutMs)
-            giveUp("no window of the expected size was mapped in time");
+        if (bench::nowMs() - started > options.timeoutMs)
+            giveUp(pid, "no window of the expected size was mapped in time");
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             fail("the program ended before it showed a window");
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, 50);
     }
+}
 
-    // Wait for its frame to reach the screen.
-    double painted = 0;
+// Reads the pixels back until all of them show their colours: the frame is
+// then on the screen.
+void pollThePixels(Display *display, Window window, const Options &options, pid_t pid, double started)
+{
     for (;;) {
         bool all = true;
-        for (const Probe &probe : probes)
+        for (const Probe &probe : options.probes)
             if (!(all = shows(display, window, probe)))
                 break;
-        if (all) {
-            painted = nowMs();
-            break;
-        }
-        if (nowMs() - started > timeoutMs)
-            giveUp("the window did not show the expected pixels in time");
+        if (all)
+            return;
+        if (bench::nowMs() - started > options.timeoutMs)
+            giveUp(pid, "the window did not show the expected pixels in time");
         usleep(PollMs * 1000);
     }
+}
 
-    usleep(useconds_t(settleMs) * 1000);
-    const long hwm = statusField(pid, "VmHWM");
-    const long rss = statusField(pid, "VmRSS");
-    const long anon = statusField(pid, "RssAnon");
-    const long file = statusField(pid, "RssFile");
-    const long shmem = statusField(pid, "RssShmem");
-    end(SIGTERM);
+struct Memory {
+    long hwm, rss, anon, file, shmem;
+};
+
+Memory readTheMemory(pid_t pid)
+{
+    return {statusField(pid, "VmHWM"), statusField(pid, "VmRSS"), statusField(pid, "RssAnon"),
+            statusField(pid, "RssFile"), statusField(pid, "RssShmem")};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const Options options = parse(argc, argv);
+
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        fail("cannot open the display");
+    XSetErrorHandler(ignoreErrors);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    double started = 0;
+    const pid_t pid = spawn(options.command, started);
+    const Window window = watchTheMap(display, options, pid, started);
+    const double mapped = bench::nowMs();
+    pollThePixels(display, window, options, pid, started);
+    const double painted = bench::nowMs();
+    usleep(useconds_t(options.settleMs) * 1000);
+    const Memory memory = readTheMemory(pid);
+    const double cpu = end(pid, SIGTERM);
     XCloseDisplay(display);
 
-    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    std::printf("mapped_ms=%.1f first_frame_ms=%.1f cpu_ms=%.1f vmhwm_kb=%ld vmrss_kb=%ld rssanon_kb=%ld rssfile_kb=%ld"
-                " rssshmem_kb=%ld\n",
-                mapped - started, painted - started, ms(usage.ru_utime) + ms(usage.ru_stime), hwm, rss, anon, file, shmem);
+    bench::printLine("", {{"mapped_ms", mapped - started},
+                          {"first_frame_ms", painted - started},
+                          {"cpu_ms", cpu},
+                          {"vmhwm_kb", double(memory.hwm), 0},
+                          {"vmrss_kb", double(memory.rss), 0},
+                          {"rssanon_kb", double(memory.anon), 0},
+                          {"rssfile_kb", double(memory.file), 0},
+                          {"rssshmem_kb", double(memory.shmem), 0}});
     return 0;
 }

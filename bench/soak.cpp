@@ -12,6 +12,7 @@
 #include "Unit1.h"
 
 #include "dialogscript.h"
+#include "harness.h"
 #include "platform/application.h"
 #include "platform/qt/widget.h"
 
@@ -24,8 +25,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 namespace {
@@ -81,20 +80,13 @@ void settle()
 
 int main(int argc, char *argv[])
 {
-    int runs = 1000;
-    int every = 100;
-    bool prompt = true;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--every") && i + 1 < argc)
-            every = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--no-prompt"))
-            prompt = false;
-        else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--every K] [--no-prompt]\n", argv[0]);
-            return 2;
-        }
+    bench::Arguments options(argc, argv);
+    const int runs = options.number("--runs", 1000, 0);
+    const int every = options.number("--every", 100, 0);
+    const bool prompt = !options.flag("--no-prompt");
+    if (!options.allKnown()) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--every K] [--no-prompt]\n", argv[0]);
+        return 2;
     }
     if (runs < 1 || every < 1)
         return 2;

@@ -33,10 +33,7 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +41,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int Rounds = 5;
 constexpr int Deadline = 10000;
 
@@ -54,50 +50,32 @@ void settle()
     TApplication::processMessages();
 }
 
-struct Figure {
-    double medianUs = 0, minUs = 0, maxUs = 0;
-};
-
-Figure measure(int iterations, bool withRepaint, const std::function<void()> &prepare,
-               const std::function<void()> &operation)
+// Times `operation` `iterations` times a round and prints NAME with the
+// median of the rounds' means and the fastest and slowest single run.
+void measure(const std::string &name, int iterations, bool withRepaint, const std::function<void()> &prepare,
+             const std::function<void()> &operation)
 {
     std::vector<double> means;
     double fastest = 1e300, slowest = 0;
     for (int round = 0; round < Rounds; ++round) {
         double total = 0;
         for (int i = 0; i < iterations; ++i) {
-            prepare();
-            settle();
-            const auto start = Clock::now();
-            operation();
-            if (withRepaint)
-                settle();
-            const auto end = Clock::now();
-            settle();
-            const double us = std::chrono::duration<double, std::micro>(end - start).count();
+            const bench::Lap lap = bench::timeOnce(settle, prepare, operation);
+            const double us = withRepaint ? lap.repaintUs : lap.callUs;
             total += us;
             fastest = std::min(fastest, us);
             slowest = std::max(slowest, us);
         }
         means.push_back(total / iterations);
     }
-    return {median(means), fastest, slowest};
-}
-
-void print(const std::string &name, const Figure &figure)
-{
-    std::printf("%s us=%.1f min_us=%.1f max_us=%.1f\n", name.c_str(), figure.medianUs, figure.minUs, figure.maxUs);
-    std::fflush(stdout);
+    bench::printLine(name, {{"us", median(means)}, {"min_us", fastest}, {"max_us", slowest}});
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    int iterations = 100;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--iterations") == 0)
-            iterations = std::max(1, std::atoi(argv[++i]));
+    const int iterations = bench::Arguments(argc, argv).number("--iterations", 100);
     const int few = std::min(iterations, 20);
     // Building a window takes far longer than a step (under Wine, a large
     // part of a second): a handful is enough.
@@ -109,59 +87,47 @@ int main(int argc, char *argv[])
     String answer;
     SetPromptWatcher([&](TPromptAccess &prompt) {
         ++prompts;
-        // A prompt nobody expected still gets a number, or it would ask again.
-        if (answer.empty())
-            ++unanswered;
-        prompt.selectAll();
-        prompt.type(answer.empty() ? String(u"1") : answer);
-        prompt.answer(TPromptAccess::Action::Ok);
+        answerPrompt(prompt, answer, unanswered);
     });
 
     // Destroying a window is not timed: under Wine with no window manager,
     // taking a shown window down waits about two seconds for one to answer.
     std::unique_ptr<TForm1> built;
-    print("build", measure(builds, false, [&] { built.reset(); }, [&] { built = std::make_unique<TForm1>(); }));
-    print("build+show+paint", measure(builds, false, [&] { built.reset(); }, [&] {
-              built = std::make_unique<TForm1>();
-              built->show();
-              TApplication::processMessagesUntil([&] { return built->shown(); }, Deadline);
-              settle();
-          }));
+    measure("build", builds, false, [&] { built.reset(); }, [&] { built = std::make_unique<TForm1>(); });
+    measure("build+show+paint", builds, false, [&] { built.reset(); }, [&] {
+        built = std::make_unique<TForm1>();
+        built->show();
+        TApplication::processMessagesUntil([&] { return built->shown(); }, Deadline);
+        settle();
+    });
     built.reset();
 
     TForm1 form;
-    form.show();
-    if (!TApplication::processMessagesUntil([&] { return form.shown(); }, Deadline)) {
-        std::fprintf(stderr, "bench-step-work: the window was not shown\n");
+    if (!showSettled(form, "bench-step-work"))
         return 1;
-    }
-    settle();
 
     for (const bool withRepaint : {false, true}) {
         const std::string suffix = withRepaint ? "+repaint" : "";
         for (const int step : {0, 1, 2, 10, 20, 70}) {
             const bool asks = step == 1;
             answer = asks ? String(u"42") : String();
-            print("step" + std::to_string(step) + suffix,
-                  measure(asks ? few : iterations, withRepaint, [&form, step] { reachState(form, step); },
-                          [&form] { form.ExecuteStep(); }));
+            measure("step" + std::to_string(step) + suffix, asks ? few : iterations, withRepaint,
+                    [&form, step] { reachState(form, step); }, [&form] { form.ExecuteStep(); });
         }
         answer.clear();
         // The calls a step makes of the screen and the buttons, alone.
-        const String prompt = u"Введите x: ";
-        print("screen-add" + suffix, measure(iterations, withRepaint, [&form, &prompt] {
-                  form.mOut->setLines({prompt + u"42"});
-              }, [&form] { form.mOut->add(u"Двузначное число"); }));
-        print("screen-last" + suffix, measure(iterations, withRepaint, [&form, &prompt] {
-                  form.mOut->setLines({prompt});
-              }, [&form, &prompt] { form.mOut->setLine(0, prompt + u"42"); }));
-        print("button-enable" + suffix, measure(iterations, withRepaint, [&form] { form.bbNext->setEnabled(false); },
-                                                [&form] { form.bbNext->setEnabled(true); }));
-        print("button-disable" + suffix, measure(iterations, withRepaint, [&form] { form.bbNext->setEnabled(true); },
-                                                 [&form] { form.bbNext->setEnabled(false); }));
+        using lesson_texts::Prompt;
+        measure("screen-add" + suffix, iterations, withRepaint, [&form] { form.mOut->setLines({Prompt + u"42"}); },
+                [&form] { form.mOut->add(lesson_texts::TwoDigit); });
+        measure("screen-last" + suffix, iterations, withRepaint, [&form] { form.mOut->setLines({Prompt}); },
+                [&form] { form.mOut->setLine(0, Prompt + u"42"); });
+        measure("button-enable" + suffix, iterations, withRepaint, [&form] { form.bbNext->setEnabled(false); },
+                [&form] { form.bbNext->setEnabled(true); });
+        measure("button-disable" + suffix, iterations, withRepaint, [&form] { form.bbNext->setEnabled(true); },
+                [&form] { form.bbNext->setEnabled(false); });
         int line = 4;
-        print("highlight" + suffix, measure(iterations, withRepaint, [&line] { line = line == 4 ? 6 : 4; },
-                                            [&form, &line] { form.HighlightLine(line); }));
+        measure("highlight" + suffix, iterations, withRepaint, [&line] { line = line == 4 ? 6 : 4; },
+                [&form, &line] { form.HighlightLine(line); });
     }
     SetPromptWatcher(nullptr);
     form.close();

@@ -1,9 +1,31 @@
 # What the benchmark scripts (tools/bench.sh, tools/bench-windows.sh,
 # tools/bench-web.sh) measure with and print their one table with, so that
 # the tables read alike and each section is written once. Sourced, not run.
-# The scripts set: work (their temporary folder), runs (start-up runs per
+# The scripts set: root (the checkout), work (their temporary folder), runs (start-up runs per
 # program), began, built, load_before, load_after; first_frame (the
 # first-frame driver) where they call probe.
+
+# --- building --------------------------------------------------------------
+
+# build_benchmarks DIR [CMAKE_OPTION...] -- TARGET...: the Release build of
+# the benchmarks in DIR, quiet unless it fails (then its log on stderr and
+# status 1); sets build (DIR made absolute) and built (when it ended)
+build_benchmarks() {
+    local dir="$1" options=()
+    shift
+    while [ "$#" -gt 0 ] && [ "$1" != -- ]; do
+        options+=("$1")
+        shift
+    done
+    shift
+    if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON ${options[@]+"${options[@]}"} &&
+        cmake --build "$dir" --parallel "$(nproc)" --target "$@"; } >"$work/build.log" 2>&1; then
+        cat "$work/build.log" >&2
+        return 1
+    fi
+    build="$(cd "$dir" && pwd)"
+    built=$(date +%s)
+}
 
 # --- figures ---------------------------------------------------------------
 

@@ -16,7 +16,7 @@ target_sources(platform PRIVATE
     src/platform/qt/panel.cpp
     src/platform/qt/timer.cpp
     src/platform/qt/toolkitoptions.h src/platform/qt/toolkitoptions.cpp
-    src/platform/qt/widget.h
+    src/platform/qt/widget.h src/platform/qt/widget.cpp
 )
 target_link_libraries(platform PRIVATE Qt6::Widgets)
 # The desktop's contrast setting is read from its settings portal. The

@@ -50,6 +50,15 @@ foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
     endif()
 endforeach()
 
+# lesson_page_types(target): the page types into its prompt as a test
+# does (TPromptAccess::type), with a script that the lesson's page lacks.
+function(lesson_page_types target)
+    set(typing ${PROJECT_SOURCE_DIR}/tests/web/typing.js)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/web/typing.cpp)
+    target_link_options(${target} PRIVATE "SHELL:--js-library ${typing}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${typing})
+endfunction()
+
 # lesson_add_page_test(target [DRIVER script]) — a test program built as a
 # page, run in headless Chromium, by tests/web/run_page.py or by a script of
 # its own that works the page from outside; skipped where there is none.
@@ -60,6 +69,11 @@ function(lesson_add_page_test target)
     endif()
     target_compile_options(${target} PRIVATE -fexceptions)
     target_link_options(${target} PRIVATE ${IFLESSON_PAGE_LINK_OPTIONS} -sEXIT_RUNTIME=1)
+    # Those on the layer may answer a prompt.
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    if(lesson IN_LIST libraries OR platform IN_LIST libraries)
+        lesson_page_types(${target})
+    endif()
     lesson_add_page(${target} ${target})
     if(WEB_PYTHON)
         add_test(NAME ${target} COMMAND ${WEB_PYTHON} ${ARG_DRIVER} $<TARGET_FILE_DIR:${target}>/${target}.html)

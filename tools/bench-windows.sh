@@ -31,17 +31,13 @@ load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 work="$WIN_TMP"
 . "$root/bench/table.sh"
 
+build_benchmarks "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 -- \
+    if-lesson wininspect bench-bare-window bench-same-controls bench-bare-controls bench-startup-parts \
+    bench-step-work bench-auto-pace bench-bare-timer || exit 1
 # The first-frame driver watches the X server from this side: a Linux
 # program, built here with the host's compiler.
-if ! { cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DIFLESSON_BACKEND=win32 \
-        -DCMAKE_BUILD_TYPE=Release -DIFLESSON_BENCH=ON &&
-    cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson wininspect bench-bare-window bench-same-controls bench-bare-controls bench-startup-parts bench-step-work bench-auto-pace bench-bare-timer &&
-    c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11; } >"$work/build.log" 2>&1; then
-    cat "$work/build.log" >&2
-    exit 1
-fi
-build="$(cd "$build" && pwd)"
+c++ -std=c++20 -O2 bench/first_frame.cpp -o "$work/bench-first-frame" -lX11 >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; exit 1; }
 built=$(date +%s)
 lesson="$build/if-lesson.exe"
 bench="$build/bench"

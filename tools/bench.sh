@@ -20,25 +20,17 @@ began=$(date +%s)
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 work="$(mktemp -d)"
-if ! { cmake -S "$root" -B "$build" -DIFLESSON_BENCH=ON -DCMAKE_BUILD_TYPE=Release &&
-    cmake --build "$build" --parallel "$(nproc)" \
-        --target if-lesson bench-bare-window bench-first-frame bench-work bench-pace; } >"$work/build.log" 2>&1; then
-    cat "$work/build.log" >&2
-    rm -rf "$work"
-    exit 1
-fi
-build="$(cd "$build" && pwd)"
-built=$(date +%s)
-lesson="$build/if-lesson"
-bench="$build/bench"
-first_frame="$bench/bench-first-frame"
-
 xvfb=""
 cleanup() {
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+build_benchmarks "$build" -- if-lesson bench-bare-window bench-first-frame bench-work bench-pace
+lesson="$build/if-lesson"
+bench="$build/bench"
+first_frame="$bench/bench-first-frame"
 
 # One X server for every run, no window manager: the windows are the root's
 # own children and nothing else draws.

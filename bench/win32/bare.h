@@ -1,25 +1,15 @@
 #pragma once
 
 // What the Windows benchmarks share, plain Win32 only, so the bare
-// yardsticks can use it too: the clocks, and a top-level window of the
-// lesson's size and frame.
+// yardsticks can use it too: the process's age, the message queue emptied,
+// and a top-level window of the lesson's size and frame.
 
 #include <windows.h>
 
-namespace bench {
+#include <cstdio>
+#include <cstring>
 
-// The performance counter, in milliseconds.
-inline double NowMs()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1e3 / frequency;
-}
+namespace bench {
 
 // How long ago this process was made, in milliseconds.
 inline double SinceCreation()
@@ -29,6 +19,50 @@ inline double SinceCreation()
     GetSystemTimePreciseAsFileTime(&now);
     const auto ticks = [](const FILETIME &t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return double(ticks(now) - ticks(created)) / 1e4;
+}
+
+// Messages until none is left: what was shown or changed has painted.
+inline void Settle()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// The procedure of a window that ends the program when it closes.
+inline LRESULT CALLBACK QuitOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Asked, on WinMain's command line, to report where the start-up went.
+inline bool WantsParts(const char *commandLine)
+{
+    return commandLine && std::strstr(commandLine, "--parts");
+}
+
+// Shows `window`, made `process` ms after the process was. With `parts`
+// it also paints and prints where the start-up went, in ms: process (to
+// main), window (everything made), paint (shown, until it has painted),
+// total; true then, and the program has nothing more to do.
+inline bool ShowReportingParts(HWND window, int show, double process, bool parts)
+{
+    const double made = SinceCreation();
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    if (!parts)
+        return false;
+    Settle();
+    const double painted = SinceCreation();
+    std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made, painted);
+    std::fflush(stdout);
+    return true;
 }
 
 // The lesson's client size and frame: caption and close box, dialog frame.

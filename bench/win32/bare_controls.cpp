@@ -15,13 +15,10 @@
 // are the common controls' version 6, with the desktop's visual styles.
 
 #include "bare.h"
+#include "harness.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,39 +52,17 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-void settle()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
+// The call alone, and the call with the messages handled after it.
 template <class Prepare, class Operation>
 void measure(const char *name, int iterations, Prepare prepare, Operation operation)
 {
     std::vector<double> call, repaint;
     for (int i = 0; i < iterations; ++i) {
-        prepare();
-        settle();
-        const double start = 1e3 * bench::NowMs();
-        operation();
-        const double called = 1e3 * bench::NowMs();
-        settle();
-        const double painted = 1e3 * bench::NowMs();
-        call.push_back(called - start);
-        repaint.push_back(painted - start);
+        const bench::Lap lap = bench::timeOnce(bench::Settle, prepare, operation);
+        call.push_back(lap.callUs);
+        repaint.push_back(lap.repaintUs);
     }
-    std::printf("%s us=%.1f repaint_us=%.1f\n", name, median(call), median(repaint));
-    std::fflush(stdout);
+    bench::printLine(name, {{"us", bench::median(call)}, {"repaint_us", bench::median(repaint)}});
 }
 
 void setText(const wchar_t *text)
@@ -113,10 +88,7 @@ void replaceEnd(int start, const wchar_t *text)
 
 int main(int argc, char *argv[])
 {
-    int iterations = 100;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--iterations") == 0)
-            iterations = std::max(1, std::atoi(argv[++i]));
+    const int iterations = bench::Arguments(argc, argv).number("--iterations", 100);
 
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const HWND window = bench::MakeWindow(L"BareControls", L"bare controls", windowProc);
@@ -138,7 +110,7 @@ int main(int argc, char *argv[])
     SendMessageW(screen, EM_SETLIMITTEXT, 0, 0);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    settle();
+    bench::Settle();
 
     const std::wstring prompt = L"Введите x: ";
     measure("button-enable", iterations, [&] { EnableWindow(button, FALSE); }, [&] { EnableWindow(button, TRUE); });

@@ -19,15 +19,13 @@
 // time; --list first prints each interval's error).
 
 #include "busy.h"
+#include "harness.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -54,15 +52,6 @@ int64_t Now()
 double Ms(int64_t ticks)
 {
     return double(ticks) * 1000.0 / double(frequency);
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return NAN;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double ThreadCpuMs()
@@ -143,18 +132,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int main(int argc, char *argv[])
 {
-    bool busy = false;
-    bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--intervals") == 0 && i + 1 < argc)
-            pace.wanted = size_t(std::max(1, std::atoi(argv[++i])));
-        else if (std::strcmp(argv[i], "--busy") == 0)
-            busy = true;
-        else if (std::strcmp(argv[i], "--yield") == 0)
-            pace.yield = true;
-        else if (std::strcmp(argv[i], "--list") == 0)
-            list = true;
-    }
+    bench::Arguments arguments(argc, argv);
+    const bench::PaceOptions asked = bench::paceOptions(arguments, "--intervals", int(pace.wanted));
+    pace.wanted = size_t(asked.count);
+    pace.yield = arguments.flag("--yield");
 
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
@@ -190,7 +171,7 @@ int main(int argc, char *argv[])
     if (!pace.timer)
         return 1;
 
-    BusyCore spinner(busy);
+    BusyCore spinner(asked.busy);
 
     const double cpuBefore = ThreadCpuMs();
     pace.restart();
@@ -216,15 +197,6 @@ int main(int argc, char *argv[])
     spinner.stop();
     DestroyWindow(pace.window);
 
-    std::vector<double> magnitudes;
-    for (const double e : pace.errors)
-        magnitudes.push_back(std::fabs(e));
-    if (list)
-        for (const double e : pace.errors)
-            std::printf("error_ms=%.3f\n", e);
-    std::printf("intervals=%zu median_abs_error_ms=%.3f worst_abs_error_ms=%.3f median_error_ms=%.3f "
-                "cpu_ms_per_interval=%.2f\n",
-                pace.errors.size(), Median(magnitudes), *std::max_element(magnitudes.begin(), magnitudes.end()),
-                Median(pace.errors), cpu / double(pace.errors.size()));
+    bench::printPace(pace.errors, asked.list, {{"cpu_ms_per_interval", cpu / double(pace.errors.size()), 2}});
     return 0;
 }

@@ -14,9 +14,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 HFONT labelFont = nullptr;
@@ -30,11 +27,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SendMessageW(label, WM_SETFONT, WPARAM(labelFont), FALSE);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return bench::QuitOnDestroy(window, message, wParam, lParam);
     }
 }
 
@@ -43,7 +37,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
 {
     const double process = bench::SinceCreation();
-    const bool parts = commandLine && std::strstr(commandLine, "--parts");
+    const bool parts = bench::WantsParts(commandLine);
     // The desktop's font for messages, as a plain program's label has it.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -53,21 +47,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
     HWND window = bench::MakeWindow(L"BareWindow", L"bare window", windowProc);
     if (!window)
         return 1;
-    const double made = bench::SinceCreation();
-    ShowWindow(window, show);
-    UpdateWindow(window);
-    if (parts) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const double painted = bench::SinceCreation();
-        std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made,
-                    painted);
-        std::fflush(stdout);
+    if (bench::ShowReportingParts(window, show, process, parts))
         return 0;
-    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

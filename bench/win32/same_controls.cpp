@@ -20,8 +20,6 @@
 #include <commctrl.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <initializer_list>
 #include <string>
@@ -256,23 +254,12 @@ void Build(HWND form)
             WS_EX_CLIENTEDGE, 0, 0, width, height, fonts.listing);
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
 {
     const double process = bench::SinceCreation();
-    const bool parts = commandLine && std::strstr(commandLine, "--parts");
+    const bool parts = bench::WantsParts(commandLine);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW panelClass{};
@@ -284,25 +271,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int show)
     if (!RegisterClassExW(&panelClass))
         return 1;
 
-    HWND window = bench::MakeWindow(L"SameControls", L"same controls", windowProc);
+    HWND window = bench::MakeWindow(L"SameControls", L"same controls", bench::QuitOnDestroy);
     if (!window)
         return 1;
     Build(window);
-    const double made = bench::SinceCreation();
-    ShowWindow(window, show);
-    UpdateWindow(window);
-    if (parts) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const double painted = bench::SinceCreation();
-        std::printf("process=%.1f window=%.1f paint=%.1f total=%.1f\n", process, made - process, painted - made,
-                    painted);
-        std::fflush(stdout);
+    if (bench::ShowReportingParts(window, show, process, parts))
         return 0;
-    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -22,6 +22,7 @@
 #include "platform/win32/paint.h"
 
 #include "bare.h"
+#include "harness.h"
 
 #include <windows.h>
 
@@ -29,26 +30,12 @@
 
 #include <cstdio>
 
-namespace {
-
-// Messages until none is left: every window's first paint.
-void Settle()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     const double process = bench::SinceCreation();
-    double mark = bench::NowMs();
+    double mark = bench::nowMs();
     const auto lap = [&mark] {
-        const double now = bench::NowMs(), took = now - mark;
+        const double now = bench::nowMs(), took = now - mark;
         mark = now;
         return took;
     };
@@ -88,7 +75,7 @@ int main(int argc, char *argv[])
     const double windows = lap();
 
     application.showMainWindow(form);
-    Settle();
+    bench::Settle();
     const double paint = lap();
 
     std::printf("process=%.1f toolkit=%.1f theme=%.1f fonts=%.1f glyphs=%.1f windows=%.1f paint=%.1f total=%.1f\n",

@@ -1,6 +1,5 @@
 #include "platform/control.h"
 
-#include "platform/label.h"
 #include "platform/native.h"
 
 #include <algorithm>
@@ -11,13 +10,17 @@ TControl::TControl(TControl *parent) : TComponent(parent), m_parent(parent)
         m_parent->m_children.push_back(this);
 }
 
-// The children go first, then the toolkit half, which they stood in.
+// The children go first, then the toolkit half, which they stood in. Its
+// link to a label, or to the control it names, goes before any of them, so
+// that nothing reads a label or a control half gone.
 TControl::~TControl()
 {
     m_destroying = true;
-    destroyComponents();
     if (m_label)
-        static_cast<TLabel *>(m_label)->m_focusControl = nullptr;
+        m_label->m_named = nullptr;
+    if (m_named)
+        m_named->m_label = nullptr;
+    destroyComponents();
     m_native.reset();
     if (m_parent)
         std::erase(m_parent->m_children, this);
@@ -218,6 +221,30 @@ void TControl::placeAnchored(const TRect &area)
     applyBounds(r);
 }
 
+void TControl::announce(const String &text)
+{
+    if (m_parent)
+        m_parent->announce(text);
+}
+
+void TControl::setAccessibleRole(TAccessibleRole role)
+{
+    if (role == m_accessibleRole)
+        return;
+    m_accessibleRole = role;
+    if (m_native)
+        m_native->roleChanged();
+}
+
+void TControl::setAccessibleName(const String &name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    if (m_native)
+        m_native->accessibleNameChanged();
+}
+
 void TControl::setDescription(const String &description)
 {
     if (description == m_description)
@@ -236,9 +263,23 @@ void TControl::setSelected(bool selected)
         m_native->selectedChanged();
 }
 
-void TControl::setLabel(TControl *label)
+void TControl::nameControl(TControl *control)
 {
-    m_label = label;
+    if (m_named && m_named != control) {
+        m_named->m_label = nullptr;
+        m_named->labelChanged();
+    }
+    m_named = control;
+    if (!control)
+        return;
+    if (control->m_label && control->m_label != this)
+        control->m_label->m_named = nullptr;
+    control->m_label = this;
+    control->labelChanged();
+}
+
+void TControl::labelChanged()
+{
     if (m_native)
         m_native->labelChanged();
 }

@@ -108,11 +108,11 @@ public:
 
     // What a screen reader hears of the control besides what it shows. The
     // program supplies the words; the control only carries them.
-    void setAccessibleRole(TAccessibleRole role) { m_accessibleRole = role; }
+    void setAccessibleRole(TAccessibleRole role);
     TAccessibleRole accessibleRole() const { return m_accessibleRole; }
     // A name for a control that shows none of its own, as a list or a
-    // toolbar; set before the window shows, as the role is.
-    void setAccessibleName(const String &name) { m_accessibleName = name; }
+    // toolbar.
+    void setAccessibleName(const String &name);
     const String &accessibleName() const { return m_accessibleName; }
     // Says in words what the control's colours say.
     void setDescription(const String &description);
@@ -124,6 +124,9 @@ public:
     TControl *label() const { return m_label; }
     // The text the control shows, as a screen reader reads it.
     virtual String text() const { return {}; }
+    // Has a listening screen reader say `text` now, wherever the focus is:
+    // handed up the parents to the window, which says it.
+    virtual void announce(const String &text);
 
     // The toolkit's half of the control.
     TNativeControl *native() const { return m_native.get(); }
@@ -143,10 +146,15 @@ protected:
     // A control inside gives up the focus on being disabled: the top control
     // decides where it goes. One that is no window has nowhere to keep it.
     virtual void reclaimFocus() {}
+    // This control, a label, names `control` for a screen reader, or
+    // nothing. A label names one control and a control has one label: a
+    // link made here undoes the ones it replaces, and either end that goes
+    // unlinks it. The control is told, also when it was named so already.
+    void nameControl(TControl *control);
+    TControl *namedControl() const { return m_named; }
 
 private:
-    friend class TLabel;
-    void setLabel(TControl *label);
+    void labelChanged();
     void applyBounds(const TRect &r);
     void placeAnchored(const TRect &area);
 
@@ -170,6 +178,7 @@ private:
     String m_accessibleName;
     String m_description;
     bool m_selected = false;
-    TControl *m_label = nullptr;
+    TControl *m_label = nullptr; // the label that names this control
+    TControl *m_named = nullptr; // the control this label names
     bool m_destroying = false;
 };

@@ -18,11 +18,6 @@ TForm::~TForm()
     destroyComponents();
 }
 
-TForm *FormOf(TControl &control)
-{
-    return dynamic_cast<TForm *>(control.topControl());
-}
-
 TNativeForm *TForm::nativeForm() const
 {
     return static_cast<TNativeForm *>(native());
@@ -97,6 +92,25 @@ void TForm::updateTabOrder()
     std::vector<TControl *> targets;
     CollectFocusTargets(this, targets);
     nativeForm()->tabOrderChanged(targets);
+}
+
+TControl *TForm::nextFocus(bool forward)
+{
+    std::vector<TControl *> targets;
+    CollectFocusTargets(this, targets);
+    std::erase_if(targets, [](TControl *c) { return !c->reachable(); });
+    if (targets.empty())
+        return nullptr;
+    const size_t n = targets.size();
+    // The innermost that holds the focus, which comes after the page
+    // control whose pages it is on.
+    size_t at = n;
+    for (size_t i = 0; i < n; ++i)
+        if (targets[i]->focused())
+            at = i;
+    if (at == n)
+        return forward ? targets.front() : targets.back();
+    return targets[(at + (forward ? 1 : n - 1)) % n];
 }
 
 void TForm::setActiveControl(TControl *control)

@@ -19,6 +19,11 @@ public:
     const String &icon() const { return m_icon; }
     // Links the focus of all controls in their tab order.
     void updateTabOrder();
+    // Where Tab (`forward`) or Shift+Tab takes the focus: the next control
+    // in tab order that can take it now, round from the last to the first;
+    // from the window itself, the first or the last. None when no control
+    // can take it.
+    TControl *nextFocus(bool forward);
     // Gives the keyboard focus to `control`, or to the window itself.
     void setActiveControl(TControl *control);
     // The control with the keyboard focus, if any.
@@ -30,9 +35,8 @@ public:
     void close();
     bool shown() const;
 
-    // Has a listening screen reader say `text` now, wherever the focus is.
     // What one event announces is said together, in order.
-    void announce(const String &text);
+    void announce(const String &text) override;
 
     String text() const override { return m_caption; }
 
@@ -55,6 +59,3 @@ private:
     String m_icon;
     TContrast m_contrast = Contrast(); // the look the controls were last given
 };
-
-// The window `control` stands in, if any.
-TForm *FormOf(TControl &control);

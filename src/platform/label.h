@@ -9,7 +9,6 @@
 class TLabel : public TControl {
 public:
     explicit TLabel(TControl *parent);
-    ~TLabel() override;
 
     void setCaption(const String &caption);
     const String &caption() const { return m_caption; }
@@ -17,16 +16,15 @@ public:
     TAlignment alignment() const { return m_alignment; }
     void setTransparent(bool on) { setParentBackground(on); }
     bool transparent() const { return parentBackground(); }
-    // The control this label names, for a screen reader.
-    void setFocusControl(TControl *control);
-    TControl *focusControl() const { return m_focusControl; }
+    // The control this label names, for a screen reader. Either going
+    // leaves the other unlinked.
+    void setFocusControl(TControl *control) { nameControl(control); }
+    TControl *focusControl() const { return namedControl(); }
 
     String text() const override { return m_caption; }
     int autoHeight() const override;
 
 private:
-    friend class TControl;
     String m_caption;
     TAlignment m_alignment = TAlignment::Left;
-    TControl *m_focusControl = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "platform/memo.h"
 
-#include "platform/form.h"
 #include "platform/native.h"
 
 TMemo::TMemo(TControl *parent) : TControl(parent)
@@ -42,8 +41,8 @@ void TMemo::add(const String &line)
 {
     m_lines.push_back(line);
     nativeMemo()->lineAdded();
-    if (TForm *window = FormOf(*this); window && m_live)
-        window->announce(line);
+    if (m_live)
+        announce(line);
 }
 
 String TMemo::line(int index) const

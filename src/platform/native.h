@@ -36,6 +36,9 @@ public:
     virtual void selectedChanged() {}
     // The label that names the control was set or changed its caption.
     virtual void labelChanged() {}
+    // The role or the name the program gave the control for a screen reader.
+    virtual void roleChanged() {}
+    virtual void accessibleNameChanged() {}
     // True while the focus is on this control or inside it.
     virtual bool focusWithin() const { return false; }
     virtual void takeFocus() {}

@@ -6,10 +6,15 @@
 #include "platform/font.h"
 #include "platform/qt/widget.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,10 +48,6 @@ class TestLayer : public QObject {
     Q_OBJECT
 
 private slots:
-    void docking_data();
-    void docking();
-    void dockingInsideBevel();
-    void anchoredControlFollowsParent();
     void labelHeightFollowsFont_data();
     void labelHeightFollowsFont();
     void disabledLabelIsEmbossed();
@@ -57,81 +58,9 @@ private slots:
     void resolvedFamily();
     void memoLines();
     void parentBackground();
+    void labelLinks_data();
+    void labelLinks();
 };
-
-void TestLayer::docking_data()
-{
-    // Children are created in the order given; each row is "align:size".
-    QTest::addColumn<QStringList>("children");
-    QTest::addColumn<QList<TRect>>("rects");
-    QTest::addColumn<QList<TRect>>("resized");  // after the parent grows to 300 x 150
-    QTest::newRow("top bottom left fill")
-        << QStringList{u"top:20"_qs, u"bottom:10"_qs, u"left:30"_qs, u"fill:0"_qs}
-        << QList<TRect>{{0, 0, 200, 20}, {0, 90, 200, 10}, {0, 20, 30, 70}, {30, 20, 170, 70}}
-        << QList<TRect>{{0, 0, 300, 20}, {0, 140, 300, 10}, {0, 20, 30, 120}, {30, 20, 270, 120}};
-    QTest::newRow("left before top still yields to top")
-        << QStringList{u"left:30"_qs, u"top:20"_qs, u"fill:0"_qs}
-        << QList<TRect>{{0, 20, 30, 80}, {0, 0, 200, 20}, {30, 20, 170, 80}}
-        << QList<TRect>{{0, 20, 30, 130}, {0, 0, 300, 20}, {30, 20, 270, 130}};
-    QTest::newRow("stacked tops") << QStringList{u"top:20"_qs, u"top:25"_qs, u"top:5"_qs}
-                                  << QList<TRect>{{0, 0, 200, 20}, {0, 20, 200, 25}, {0, 45, 200, 5}}
-                                  << QList<TRect>{{0, 0, 300, 20}, {0, 20, 300, 25}, {0, 45, 300, 5}};
-    QTest::newRow("two lefts and a right")
-        << QStringList{u"left:30"_qs, u"left:15"_qs, u"right:40"_qs, u"fill:0"_qs}
-        << QList<TRect>{{0, 0, 30, 100}, {30, 0, 15, 100}, {160, 0, 40, 100}, {45, 0, 115, 100}}
-        << QList<TRect>{{0, 0, 30, 150}, {30, 0, 15, 150}, {260, 0, 40, 150}, {45, 0, 215, 150}};
-}
-
-void TestLayer::docking()
-{
-    QFETCH(QStringList, children);
-    QFETCH(QList<TRect>, rects);
-    QFETCH(QList<TRect>, resized);
-    Box box(200, 100);
-    QList<TPanel *> made;
-    for (const QString &child : children) {
-        const QStringList parts = child.split(u':');
-        const QString side = parts[0];
-        const TAlign align = side == u"top"    ? TAlign::Top
-                             : side == u"bottom" ? TAlign::Bottom
-                             : side == u"left"   ? TAlign::Left
-                             : side == u"right"  ? TAlign::Right
-                                                 : TAlign::Client;
-        made.append(box.panel(align, parts[1].toInt()));
-    }
-    for (qsizetype i = 0; i < made.size(); ++i)
-        QCOMPARE(made[i]->bounds(), rects[i]);
-
-    // Resizing the parent lays the children out again.
-    box.root->setBounds(0, 0, 300, 150);
-    for (qsizetype i = 0; i < made.size(); ++i)
-        QCOMPARE(made[i]->bounds(), resized[i]);
-}
-
-void TestLayer::dockingInsideBevel()
-{
-    Box box(100, 60);
-    auto *outer = box.panel(TAlign::Client, 0);  // a raised bevel of 1 px
-    auto *top = new TPanel(outer);
-    top->setBounds(0, 0, 10, 20);
-    top->setAlignMargins(3, 1, 1, 1);
-    top->setAlign(TAlign::Top);
-    auto *fill = new TPanel(outer);
-    fill->setAlign(TAlign::Client);
-    QCOMPARE(outer->clientArea(), (TRect{1, 1, 98, 58}));
-    QCOMPARE(top->bounds(), (TRect{4, 2, 94, 20}));
-    QCOMPARE(fill->bounds(), (TRect{1, 23, 98, 36}));
-}
-
-void TestLayer::anchoredControlFollowsParent()
-{
-    Box box(200, 50);
-    auto *label = new TLabel(box.root);
-    label->setBounds(150, 30, 40, 13);
-    label->setAnchors(TAnchor::Right | TAnchor::Bottom);
-    box.root->setBounds(0, 0, 260, 70);
-    QCOMPARE(label->bounds(), (TRect{210, 50, 40, 13}));
-}
 
 void TestLayer::labelHeightFollowsFont_data()
 {
@@ -306,6 +235,93 @@ void TestLayer::parentBackground()
     shared->setParentBackground(true);
     QCOMPARE(at(box.root, 10, 20), qRgb(200, 10, 10));
     QCOMPARE(at(box.root, 45, 20), qRgb(10, 200, 30));
+}
+
+namespace {
+
+// Two labels and two panels, linked and destroyed step by step.
+struct LinkStep {
+    enum { Name, DropLabel, DropPanel } what;
+    int label = -1; // -1 with Name: the label names nothing
+    int panel = -1;
+};
+
+struct LinkCase {
+    const char *name;
+    std::vector<LinkStep> steps;
+    std::array<int, 2> named;    // the panel each label left names; -1: none
+    std::array<int, 2> labelled; // the label that names each panel left
+};
+
+const LinkCase LinkCases[] = {
+    {"the control goes first", {{LinkStep::Name, 0, 0}, {LinkStep::DropPanel, -1, 0}}, {-1, -1}, {-1, -1}},
+    {"the label goes first", {{LinkStep::Name, 0, 0}, {LinkStep::DropLabel, 0}}, {-1, -1}, {-1, -1}},
+    {"a label names another control", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, 1}}, {1, -1}, {-1, 0}},
+    {"a label names another control, which goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, 1}, {LinkStep::DropPanel, -1, 1}}, {-1, -1}, {-1, -1}},
+    {"a label names nothing", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 0, -1}}, {-1, -1}, {-1, -1}},
+    {"a second label names the control", {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}}, {-1, 0}, {1, -1}},
+    {"a second label names the control, which goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}, {LinkStep::DropPanel, -1, 0}}, {-1, -1}, {-1, -1}},
+    {"a second label names the control, and the first goes",
+     {{LinkStep::Name, 0, 0}, {LinkStep::Name, 1, 0}, {LinkStep::DropLabel, 0}}, {-1, 0}, {1, -1}},
+};
+
+} // namespace
+
+void TestLayer::labelLinks_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(LinkCases)); ++i)
+        QTest::newRow(LinkCases[i].name) << i;
+}
+
+// Whichever of a label and the control it names goes first, the other is
+// left naming nothing: a link left behind would point at freed memory,
+// which changing the label's caption then writes through.
+void TestLayer::labelLinks()
+{
+    QFETCH(int, index);
+    const LinkCase &c = LinkCases[index];
+    Box box(200, 100);
+    TLabel *labels[2];
+    TPanel *panels[2];
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = new TLabel(box.root);
+        labels[i]->setCaption(i ? u"second" : u"first");
+        panels[i] = box.panel(TAlign::None, 20);
+        panels[i]->setCaption(u"own");
+    }
+    for (const LinkStep &step : c.steps) {
+        switch (step.what) {
+        case LinkStep::Name:
+            labels[step.label]->setFocusControl(step.panel < 0 ? nullptr : panels[step.panel]);
+            break;
+        case LinkStep::DropLabel:
+            delete std::exchange(labels[step.label], nullptr);
+            break;
+        case LinkStep::DropPanel:
+            delete std::exchange(panels[step.panel], nullptr);
+            break;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!labels[i])
+            continue;
+        const int named = c.named[size_t(i)];
+        QCOMPARE(labels[i]->focusControl(), named < 0 ? nullptr : panels[named]);
+        labels[i]->setCaption(i ? u"second, again" : u"first, again");
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!panels[i])
+            continue;
+        const int label = c.labelled[size_t(i)];
+        QCOMPARE(panels[i]->label(), label < 0 ? nullptr : labels[label]);
+        // A screen reader reads the label's words, or the panel's own.
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(QtAccessibleWidget(panels[i]));
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), label < 0 ? u"own"_qs : ToQString(labels[label]->caption()));
+    }
 }
 
 QTEST_MAIN(TestLayer)

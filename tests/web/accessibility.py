@@ -180,7 +180,7 @@ def run(number):
             lesson.open()
             regions = []
             lesson.press("Start")
-            expect(lesson, checks, "Start", 4, "?!", NOT_ACCESSED, f"{LISTING[3]}. Введите x: ", BY_HAND, {}, regions)
+            expect(lesson, checks, "Start", 4, "?!", NOT_ACCESSED, f"{LISTING[3]}. {browser.PROMPT_LABEL}", BY_HAND, {}, regions)
 
             watch_words(lesson)
             lesson.press("Next")
@@ -190,7 +190,7 @@ def run(number):
             checks.equal(prompt.all("form"), [], "the prompt holds no form a screen reader names")
             checks.equal(unnamed_regions(state.tree), [], "at the prompt: no region or form without a name")
             checks.equal((prompt.name, prompt.props.get("modal")), (PROMPT_TITLE, True),
-                         "Next: a modal dialog named 'Ввод целого числа'")
+                         f"Next: a modal dialog named '{PROMPT_TITLE}'")
             checks.equal(state.main, None, "the window behind it is out of reach")
             box = prompt.find("textbox")
             checks.equal((box.name, box.value, box.focused), (squeezed(browser.PROMPT_LABEL), "", True),

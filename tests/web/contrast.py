@@ -272,7 +272,7 @@ def switched(look, features):
             checks.equal(differ, 0, "switched off: the window as it was, pixel for pixel (pixels that differ)")
             lesson.press("Next")
             state = lesson.wait(lambda s: s.row == 7, "row 7")
-            checks.equal(state.screen, "Введите x: 42\nДвузначное число", "the run goes on")
+            checks.equal(state.screen, f"{browser.PROMPT_LABEL}42\n{browser.TWO_DIGIT}", "the run goes on")
     return case
 
 

@@ -19,7 +19,7 @@ def statements(number):
     line = browser.TWO_DIGIT if two else browser.NOT_TWO_DIGIT
     branch = 7 if two else 9
     coloured = ("black",) * 5 + ("green" if two else "maroon", "green", "maroon", "maroon", "black")
-    echoed = f"Введите x: {number}"
+    echoed = f"{browser.PROMPT_LABEL}{number}"
     return [
         ("Next", 6, str(number), "read", echoed, BY_HAND, coloured),
         ("Next", branch, str(number), "read", f"{echoed}\n{line}", BY_HAND, coloured),
@@ -52,7 +52,7 @@ def hand_run(number):
             checks.equal(tuple(ink for _, ink in lesson.rows_look()), BLACK, "at start: the rows are black")
 
             lesson.press("Start")
-            expect(lesson, checks, "after Start", 4, "?!", "idle", "Введите x: ", BY_HAND, BLACK)
+            expect(lesson, checks, "after Start", 4, "?!", "idle", browser.PROMPT_LABEL, BY_HAND, BLACK)
 
             lesson.press("Next")
             prompt = lesson.wait_prompt().dialog
@@ -67,7 +67,7 @@ def hand_run(number):
             lesson.answer(str(number))
             lesson.wait_answer_taken()
             expect(lesson, checks, f"after {number} and Enter", 5, str(number), "yellow",
-                   f"Введите x: {number}", BY_HAND, BLACK)
+                   f"{browser.PROMPT_LABEL}{number}", BY_HAND, BLACK)
 
             for button, row, cell, colour, screen, enabled, inks in statements(number):
                 lesson.press(button)
@@ -76,9 +76,9 @@ def hand_run(number):
 
             # A second run clears the screen first; Stop ends it at once.
             lesson.press("Start")
-            expect(lesson, checks, "Start again", 4, "?!", "idle", "Введите x: ", BY_HAND, BLACK)
+            expect(lesson, checks, "Start again", 4, "?!", "idle", browser.PROMPT_LABEL, BY_HAND, BLACK)
             lesson.press("Stop")
-            expect(lesson, checks, "Stop at row 4", None, "?!", "idle", f"Введите x: \n{THE_END}", AT_REST, BLACK)
+            expect(lesson, checks, "Stop at row 4", None, "?!", "idle", f"{browser.PROMPT_LABEL}\n{THE_END}", AT_REST, BLACK)
     return case
 
 

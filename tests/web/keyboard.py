@@ -79,7 +79,7 @@ def whole_run(lesson, checks):
         lesson.keys(Keys.ENTER)
         state = lesson.wait_prompt()
         box = state.dialog.find("textbox")
-        checks.equal((box.name, box.focused), ("Введите x:", True), "Enter on Next: the prompt's text box has the focus")
+        checks.equal((box.name, box.focused), (browser.PROMPT_LABEL.strip(), True), "Enter on Next: the prompt's text box has the focus")
         for typed, key, what in (("abc", Keys.ENTER, "'abc' and Enter"), ("5", Keys.ESCAPE, "'5' and Esc")):
             closings = lesson.prompt_closings()
             lesson.type(typed)
@@ -91,7 +91,7 @@ def whole_run(lesson, checks):
         lesson.type("42")
         lesson.keys(Keys.ENTER)
         state = lesson.wait(lambda s: s.cell == "42", "x written")
-        checks.equal(state.screen, "Введите x: 42", "42 and Enter: the screen")
+        checks.equal(state.screen, f"{browser.PROMPT_LABEL}42", "42 and Enter: the screen")
         checks.equal(focus_of(state), button("Next"), "after the prompt the focus is back on Next")
 
         for key, row in ((Keys.SPACE, 6), (Keys.ENTER, 7)):
@@ -100,7 +100,7 @@ def whole_run(lesson, checks):
             checks.equal(focus_of(state), button("Next"), f"{key_name(key)} on Next: row {row}, the focus stays")
         lesson.keys(Keys.SPACE)
         state = lesson.wait(lambda s: s.enabled == AT_REST, "the end of the run")
-        checks.equal(state.screen, f"Введите x: 42\n{browser.TWO_DIGIT}\n{THE_END}", "the run's screen")
+        checks.equal(state.screen, f"{browser.PROMPT_LABEL}42\n{browser.TWO_DIGIT}\n{THE_END}", "the run's screen")
         checks.equal(focus_of(state), WINDOW, "Next, disabled with the focus, leaves it with the window")
         walk(lesson, checks, "at rest again", [(Keys.TAB, TABS), (Keys.TAB, SCREEN), (Keys.TAB, button("Start"))])
 
@@ -118,7 +118,7 @@ def auto_by_keys(lesson, checks):
             (Keys.RIGHT, button("Stop"))])
         lesson.keys(Keys.SPACE)
         state = lesson.wait(lambda s: s.enabled == AT_REST, "the lesson at rest after Space on Stop")
-        checks.equal(state.screen, f"Введите x: \n{THE_END}", "Stop's screen")
+        checks.equal(state.screen, f"{browser.PROMPT_LABEL}\n{THE_END}", "Stop's screen")
 
 
 def pages(lesson, checks):

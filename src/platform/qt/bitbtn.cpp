@@ -162,13 +162,12 @@ public:
     explicit QtBitBtn(TBitBtn &button) : QtControl(button), m_control(button), m_button(new GlyphButton(button, this))
     {
         setInner(m_button);
+        setFocusTarget(m_button);
+        // A screen reader reads the toolkit's own button inside.
+        setAccessibleWidget(m_button);
         m_button->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(m_button, &QAbstractButton::clicked, this, [this] { m_control.clicked(); });
     }
-
-    QWidget *focusTarget() override { return m_button; }
-    // A screen reader reads the toolkit's own button inside.
-    QWidget *accessibleWidget() override { return m_button; }
 
     void textChanged(const String &) override { m_button->setText(ToQString(m_control.caption())); }
     void click() override { m_button->click(); }

@@ -22,48 +22,6 @@
 #include <QDBusVariant>
 #endif
 
-namespace {
-
-QPalette::ColorRole Role(TSysColor color)
-{
-    switch (color) {
-    case TSysColor::InfoBk:
-        return QPalette::ToolTipBase;
-    case TSysColor::BtnFace:
-        return QPalette::Button;
-    case TSysColor::Window:
-        return QPalette::Base;
-    case TSysColor::WindowText:
-        return QPalette::WindowText;
-    case TSysColor::BtnShadow:
-        return QPalette::Dark;
-    case TSysColor::BtnHighlight:
-        return QPalette::Light;
-    case TSysColor::DkShadow:
-        return QPalette::Shadow;
-    case TSysColor::Highlight:
-        return QPalette::Highlight;
-    case TSysColor::HighlightText:
-        return QPalette::HighlightedText;
-    case TSysColor::GrayText:
-        return QPalette::PlaceholderText;
-    case TSysColor::BtnText:
-        return QPalette::ButtonText;
-    }
-    return QPalette::Window;
-}
-
-} // namespace
-
-QColor ToQColor(TColor color)
-{
-    if (!color.isSystem())
-        return QColor::fromRgb(QRgb(color.rgb()));
-    if (Contrast() == TContrast::High)
-        return QColor::fromRgb(QRgb(HighContrastColor(color.system()).rgb()));
-    return QGuiApplication::palette().color(QPalette::Active, Role(color.system()));
-}
-
 TColor ResolveColor(TColor color)
 {
     if (!color.isSystem())
@@ -200,42 +158,6 @@ TContrast native::DesktopContrast(bool requested)
     if (!qApp || QGuiApplication::platformName() == u"offscreen")
         return TContrast::Standard;
     return DesktopAsksHigh() ? TContrast::High : TContrast::Standard;
-}
-
-// In high contrast every role of the toolkit's palette is one of the
-// layer's system colours, so what the toolkit draws itself (tabs, scroll
-// bars, the prompt, message boxes) is in the same colours as the rest.
-QPalette LookPalette(const QStyle *style)
-{
-    if (!HighContrast())
-        return style->standardPalette();
-    using R = QPalette;
-    using S = TSysColor;
-    static constexpr std::pair<QPalette::ColorRole, TSysColor> roles[] = {
-        {R::Window, S::BtnFace},          {R::WindowText, S::WindowText},   {R::Base, S::Window},
-        {R::AlternateBase, S::Window},    {R::Text, S::WindowText},         {R::PlaceholderText, S::GrayText},
-        {R::Button, S::BtnFace},          {R::ButtonText, S::BtnText},      {R::BrightText, S::HighlightText},
-        {R::Light, S::BtnHighlight},      {R::Midlight, S::BtnHighlight},   {R::Mid, S::BtnShadow},
-        {R::Dark, S::BtnShadow},          {R::Shadow, S::DkShadow},         {R::Highlight, S::Highlight},
-        {R::HighlightedText, S::HighlightText}, {R::ToolTipBase, S::InfoBk}, {R::ToolTipText, S::WindowText},
-        {R::Link, S::Highlight},          {R::LinkVisited, S::Highlight},
-    };
-    QPalette palette;
-    for (const auto &[role, color] : roles)
-        palette.setColor(role, ToQColor(TColor::fromSystem(color)));
-    // Disabled text in the disabled text's colour, not a paler black.
-    for (const QPalette::ColorRole role : {R::WindowText, R::Text, R::ButtonText, R::Highlight})
-        palette.setColor(R::Disabled, role, ToQColor(clGrayText));
-    return palette;
-}
-
-QStringList ToQStringList(const TStrings &list)
-{
-    QStringList result;
-    result.reserve(qsizetype(list.size()));
-    for (const String &item : list)
-        result.append(ToQString(item));
-    return result;
 }
 
 #ifdef IFLESSON_DBUS

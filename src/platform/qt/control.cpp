@@ -24,7 +24,7 @@ QWidget *ParentWidget(const TControl &control)
 } // namespace
 
 QtControlWidget::QtControlWidget(TControl &control, Qt::WindowFlags flags)
-    : QWidget(ParentWidget(control), flags), m_control(control)
+    : QWidget(ParentWidget(control), flags), QtControlFace(control, this)
 {
     // Installed after the toolkit's own factory, so it is asked first.
     static const bool factoryInstalled = (QAccessible::installFactory(ControlFactory), true);
@@ -60,21 +60,21 @@ void QtControlWidget::resizeEvent(QResizeEvent *)
 
 void QtControlWidget::applyEnabled()
 {
-    setEnabled(m_control.enabled());
+    setEnabled(control().enabled());
 }
 
 void QtControlWidget::applyAppearance()
 {
-    QWidget::setFont(ToQFont(m_control.controlFont()));
+    QWidget::setFont(ToQFont(control().controlFont()));
     update();
 }
 
 void QtControlWidget::applyText(const String &before)
 {
     update();
-    if (!m_control.label())
+    if (!control().label())
         NotifyAccessible(this, QAccessible::NameChanged);
-    NotifyTextChanged(this, ToQString(before), ToQString(m_control.text()));
+    NotifyTextChanged(this, ToQString(before), ToQString(control().text()));
 }
 
 void QtControlWidget::applyDescription()
@@ -92,14 +92,26 @@ void QtControlWidget::applySelected()
     QAccessible::updateAccessibility(&state);
     // The newly selected item is where the selection went; the list hears
     // that its selection changed (as far as the toolkit passes it on).
-    NotifyAccessible(this, m_control.selected() ? QAccessible::Selection : QAccessible::SelectionRemove);
-    if (QWidget *list = ParentWidget(m_control))
+    NotifyAccessible(this, control().selected() ? QAccessible::Selection : QAccessible::SelectionRemove);
+    if (QWidget *list = ParentWidget(control()))
         NotifyAccessible(list, QAccessible::SelectionWithin);
 }
 
 void QtControlWidget::applyLabel()
 {
     NotifyAccessible(accessibleWidget(), QAccessible::NameChanged);
+}
+
+// A decoration is left out of its parent's children, with all inside it.
+void QtControlWidget::applyRole()
+{
+    if (QWidget *parent = ParentWidget(control()))
+        NotifyAccessible(parent, QAccessible::ObjectReorder);
+}
+
+void QtControlWidget::applyAccessibleName()
+{
+    NotifyAccessible(this, QAccessible::NameChanged);
 }
 
 bool QtControlWidget::focusInside() const
@@ -116,8 +128,8 @@ void QtControlWidget::giveFocus(Qt::FocusReason reason)
 
 void QtControlWidget::paintBackground(QPainter &painter)
 {
-    if (!m_control.parentBackground())
-        painter.fillRect(rect(), ToQColor(m_control.color()));
+    if (!control().parentBackground())
+        painter.fillRect(rect(), ToQColor(control().color()));
 }
 
 void QtControlWidget::paintEvent(QPaintEvent *)
@@ -126,27 +138,3 @@ void QtControlWidget::paintEvent(QPaintEvent *)
     paintBackground(painter);
 }
 
-// ------------------------------------------------------------ accessors
-
-QWidget *QtWidget(const TControl *control)
-{
-    return control ? dynamic_cast<QWidget *>(control->native()) : nullptr;
-}
-
-QWidget *QtFocusWidget(const TControl *control)
-{
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->focusTarget() : nullptr;
-}
-
-QWidget *QtAccessibleWidget(const TControl *control)
-{
-    auto *widget = dynamic_cast<QtControlWidget *>(QtWidget(control));
-    return widget ? widget->accessibleWidget() : nullptr;
-}
-
-TControl *QtControlOf(const QWidget *widget)
-{
-    auto *own = dynamic_cast<const QtControlWidget *>(widget);
-    return own ? &own->control() : nullptr;
-}

@@ -12,16 +12,11 @@
 
 class QAccessibleInterface;
 
-class QtControlWidget : public QWidget {
+class QtControlWidget : public QWidget, public QtControlFace {
 public:
     QtControlWidget(TControl &control, Qt::WindowFlags flags = {});
     ~QtControlWidget() override;
 
-    TControl &control() const { return m_control; }
-    // The widget that takes the keyboard focus for this control, if any.
-    virtual QWidget *focusTarget() { return nullptr; }
-    // The widget a screen reader knows this control by.
-    virtual QWidget *accessibleWidget() { return this; }
     // The interface through which a screen reader reads this control; asked
     // for only when one is listening.
     virtual QAccessibleInterface *createAccessible();
@@ -42,11 +37,14 @@ protected:
     void applyDescription();
     void applySelected();
     void applyLabel();
+    // The interface reads the role and the name as they are; a listening
+    // screen reader is told that they changed.
+    void applyRole();
+    void applyAccessibleName();
     bool focusInside() const;
     void giveFocus(Qt::FocusReason reason);
 
 private:
-    TControl &m_control;
     QWidget *m_inner = nullptr;
 };
 
@@ -64,6 +62,8 @@ public:
     void descriptionChanged() override { applyDescription(); }
     void selectedChanged() override { applySelected(); }
     void labelChanged() override { applyLabel(); }
+    void roleChanged() override { applyRole(); }
+    void accessibleNameChanged() override { applyAccessibleName(); }
     bool focusWithin() const override { return focusInside(); }
     void takeFocus() override { giveFocus(Qt::OtherFocusReason); }
 };

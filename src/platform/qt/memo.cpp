@@ -12,15 +12,13 @@ public:
     explicit QtMemo(TMemo &memo) : QtControl(memo), m_memo(memo), m_edit(new QPlainTextEdit(this))
     {
         setInner(m_edit);
+        setFocusTarget(m_edit);
+        setAccessibleWidget(m_edit);
         m_edit->setTabChangesFocus(true);
         m_edit->setContextMenuPolicy(Qt::NoContextMenu);
         applyAppearance();
         optionsChanged();
     }
-
-    QPlainTextEdit *editor() const { return m_edit; }
-    QWidget *focusTarget() override { return m_edit; }
-    QWidget *accessibleWidget() override { return m_edit; }
 
     void appearanceChanged() override
     {
@@ -79,10 +77,4 @@ private:
 std::unique_ptr<TNativeMemo> native::MakeMemo(TMemo &memo)
 {
     return std::make_unique<QtMemo>(memo);
-}
-
-QPlainTextEdit *QtEditor(const TMemo *memo)
-{
-    auto *widget = dynamic_cast<QtMemo *>(QtWidget(memo));
-    return widget ? widget->editor() : nullptr;
 }

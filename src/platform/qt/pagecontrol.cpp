@@ -55,11 +55,10 @@ public:
         m_tabs->setExpanding(false);
         m_tabs->setFocusPolicy(Qt::StrongFocus);
         m_tabs->setGeometry(2, 0, 0, TabStripHeight);
+        setFocusTarget(m_tabs);
         QObject::connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { m_pages.pageSelected(index); });
     }
 
-    QTabBar *tabs() const { return m_tabs; }
-    QWidget *focusTarget() override { return m_tabs; }
 
     void pageAdded(TTabSheet &page) override
     {
@@ -109,10 +108,4 @@ std::unique_ptr<TNativeControl> native::MakeTabSheet(TTabSheet &page)
 std::unique_ptr<TNativePageControl> native::MakePageControl(TPageControl &pages)
 {
     return std::make_unique<QtPageControl>(pages);
-}
-
-QTabBar *QtTabBar(const TPageControl *pages)
-{
-    auto *widget = dynamic_cast<QtPageControl *>(QtWidget(pages));
-    return widget ? widget->tabs() : nullptr;
 }

@@ -37,6 +37,32 @@ QPalette LookPalette(const QStyle *style);
 // The installed family that stands in for `requested`; resolved once per name.
 QString ResolveFontFamily(const String &requested);
 
+// What the widget a control is drawn in tells of it, whatever the kind of
+// control: the accessors below read it, so that what reads the widgets
+// (the screen reader's interfaces, tests, tools) needs no more of them.
+// Every QtControlWidget (qt/control.h) is one.
+class QtControlFace {
+public:
+    TControl &control() const { return m_control; }
+    // The widget that takes the keyboard focus for the control, if any.
+    QWidget *focusTarget() const { return m_focusTarget; }
+    // The widget a screen reader knows the control by.
+    QWidget *accessibleWidget() const { return m_accessibleWidget; }
+
+protected:
+    // `widget` is the one the control is drawn in.
+    QtControlFace(TControl &control, QWidget *widget) : m_control(control), m_accessibleWidget(widget) {}
+    ~QtControlFace() = default;
+    // A toolkit widget inside that takes the focus, or does the reading.
+    void setFocusTarget(QWidget *target) { m_focusTarget = target; }
+    void setAccessibleWidget(QWidget *reader) { m_accessibleWidget = reader; }
+
+private:
+    TControl &m_control;
+    QWidget *m_focusTarget = nullptr;
+    QWidget *m_accessibleWidget;
+};
+
 // The widget a control is drawn in.
 QWidget *QtWidget(const TControl *control);
 // The widget that takes the keyboard focus for a control: a toolkit button

@@ -19,7 +19,8 @@ public:
         web::Attribute(m_glyph, "width", u"24");
         web::Attribute(m_glyph, "height", u"24");
         m_caption = page_make("span", element());
-        page_listen(element(), "button");
+        web::ListenTo(element(), "click", web::EventKind::Click);
+        web::ListenTo(element(), "keydown", web::EventKind::Key, ArrowKeys);
         applyAppearance();
         applyEnabled();
     }
@@ -41,8 +42,8 @@ public:
     {
         if (kind == web::EventKind::Click)
             click();
-        else if (kind == web::EventKind::Arrow)
-            m_button.neighbour(detail > 0)->setFocus();
+        else if (kind == web::EventKind::Key)
+            m_button.neighbour(web::KeyOf(detail).key >= 2)->setFocus();
     }
 
 protected:
@@ -61,6 +62,9 @@ protected:
     }
 
 private:
+    // Back two, then on two: the arrows walk the buttons of a toolbar.
+    static constexpr const char *ArrowKeys = "ArrowLeft ArrowUp ArrowRight ArrowDown";
+
     TBitBtn &m_button;
     int m_glyph;
     int m_caption;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,13 @@ std::vector<WebElement *> &PendingLooks()
 {
     static auto *looks = new std::vector<WebElement *>;
     return *looks;
+}
+
+// What waits for the page to have the pending changes, by AfterFlush.
+std::vector<web::FlushWatcher *> &Flushed()
+{
+    static auto *watchers = new std::vector<web::FlushWatcher *>;
+    return *watchers;
 }
 
 // Each look given so far, by its declarations, and its class.
@@ -231,10 +240,15 @@ void web::FlushStyles()
         Pend(0, '~', words.fresh ? "fresh" : "", ToUtf8(words.text));
         words = {};
     }
-    if (pending.empty())
+    if (!pending.empty()) {
+        page_styles(pending.c_str());
+        pending.clear();
+    }
+    if (Flushed().empty())
         return;
-    page_styles(pending.c_str());
-    pending.clear();
+    const double now = page_now();
+    for (FlushWatcher *watcher : std::exchange(Flushed(), {}))
+        watcher->flushed(now);
 }
 
 void web::Attribute(int element, const char *name, const String &value)
@@ -274,14 +288,15 @@ void web::Text(int element, const String &text)
     texts.emplace_back(element, text);
 }
 
-void web::TimerStart(int timer, int interval, int started)
+void web::AfterFlush(FlushWatcher *watcher)
 {
-    Pend(timer, '^', "", std::to_string(interval) + ' ' + std::to_string(started));
+    NotAfterFlush(watcher);
+    Flushed().push_back(watcher);
 }
 
-void web::TimerStop(int timer)
+void web::NotAfterFlush(FlushWatcher *watcher)
 {
-    Pend(timer, '^', "", {});
+    std::erase(Flushed(), watcher);
 }
 
 void web::ShowEnd(int element)
@@ -334,7 +349,6 @@ void WebElement::applyAppearance()
         m_lookPending = true;
         PendingLooks().push_back(this);
     }
-    applyRole();
 }
 
 void WebElement::ApplyPendingLooks()
@@ -375,8 +389,6 @@ bool WebElement::colorsSaySomething() const
            && ground != clInfoBk;
 }
 
-// The program sets a role without telling the control, so it is also set
-// again when the window shows.
 void WebElement::applyRole()
 {
     const TAccessibleRole role = m_control.accessibleRole();
@@ -386,7 +398,13 @@ void WebElement::applyRole()
         web::Attribute(m_element, "role", name);
     if (role == TAccessibleRole::ListItem)
         applySelected();
-    if (!m_control.accessibleName().empty())
+}
+
+void WebElement::applyAccessibleName()
+{
+    if (m_control.accessibleName().empty())
+        web::RemoveAttribute(m_element, "aria-label");
+    else
         web::Attribute(m_element, "aria-label", m_control.accessibleName());
 }
 

@@ -27,8 +27,6 @@ public:
 
     // The element of `control`, or 0 when it has none.
     static int elementOf(const TControl *control);
-    // The role the program gave the control, as the element's ARIA role.
-    void applyRole();
     // The looks asked for since the last time, each worked out once: a
     // step that sets a row's font and then its colour builds its CSS once.
     static void ApplyPendingLooks();
@@ -49,6 +47,10 @@ protected:
     void applyDescription();
     void applySelected();
     void applyLabel();
+    // The role and the name the program gave the control, as the element's
+    // ARIA role and label.
+    void applyRole();
+    void applyAccessibleName();
     bool focusInside() const;
     void giveFocus();
     // The element's text; its role's name where it is named by its content.
@@ -73,6 +75,8 @@ public:
     void descriptionChanged() override { applyDescription(); }
     void selectedChanged() override { applySelected(); }
     void labelChanged() override { applyLabel(); }
+    void roleChanged() override { applyRole(); }
+    void accessibleNameChanged() override { applyAccessibleName(); }
     bool focusWithin() const override { return focusInside(); }
     void takeFocus() override { giveFocus(); }
 };

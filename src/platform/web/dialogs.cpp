@@ -29,7 +29,12 @@ public:
         web::Attribute(m_dialog, "class", u"modal");
         if (web::ScaleFactor() != 1)
             web::Style(m_dialog, "zoom", web::ZoomCss());
-        page_listen(m_dialog, "dialog");
+        // Answered by OK or Cancel (submitted), Esc (cancelled), or the
+        // close box (clicked).
+        web::ListenTo(m_dialog, "submit", web::EventKind::Submitted);
+        web::ListenTo(m_dialog, "cancel", web::EventKind::Cancelled);
+        web::ListenTo(m_dialog, "click", web::EventKind::Click);
+        web::ListenTo(m_dialog, "close", web::EventKind::DialogClosed);
         m_form = page_make("form", m_dialog);
         web::Attribute(m_form, "method", u"dialog");
         // Only what makes OK and Esc work: not a region of its own that a
@@ -62,11 +67,32 @@ public:
 
     bool open() const { return m_open; }
 
-    void handle(web::EventKind kind, int byOk) override
+    // The answer is taken as it is given, ahead of anything the user does
+    // once the page is usable again. The dialog's own close event comes a
+    // task later, and the one of an earlier showing may come after this
+    // showing began: only the close of this showing, with no answer given,
+    // as when the page closes it, is a Cancel.
+    void handle(web::EventKind kind, int detail) override
     {
-        if (kind == web::EventKind::DialogClosed && m_open) {
-            m_open = false;
-            m_accepted = byOk != 0;
+        switch (kind) {
+        case web::EventKind::Submitted:
+            answer(detail == m_ok);
+            break;
+        case web::EventKind::Cancelled:
+            answer(false);
+            break;
+        case web::EventKind::Click:
+            if (detail == m_close && m_open) {
+                answer(false);
+                Call(m_dialog, "close");
+            }
+            break;
+        case web::EventKind::DialogClosed:
+            if (++m_closes == m_showings)
+                answer(false);
+            break;
+        default:
+            break;
         }
     }
 
@@ -103,6 +129,7 @@ protected:
             web::Announce({}, true);
         Call(m_dialog, "showModal");
         page_focus(focus);
+        ++m_showings;
         m_open = true;
         if (shown)
             shown();
@@ -121,8 +148,19 @@ protected:
     int m_close;
 
 private:
+    void answer(bool ok)
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        m_accepted = ok;
+    }
+
     bool m_open = false;
     bool m_accepted = false;
+    // How often it was shown, and how often the page said it closed.
+    unsigned m_showings = 0;
+    unsigned m_closes = 0;
 };
 
 class QueryDialog final : public ModalDialog {
@@ -178,7 +216,8 @@ private:
         void type(const String &text) override
         {
             web::FlushStyles();
-            page_type(m_dialog.m_edit, text.c_str());
+            if (web::TypeText)
+                web::TypeText(m_dialog.m_edit, text.c_str());
         }
         void selectAll() override { Call(m_dialog.m_edit, "select"); }
 
@@ -245,6 +284,13 @@ Dialog &FreeDialog(std::vector<std::unique_ptr<Dialog>> &dialogs)
 }
 
 std::vector<std::unique_ptr<QueryDialog>> queries;
+
+} // namespace
+
+void (*web::TypeText)(int element, const char16_t *text) = nullptr;
+
+namespace {
+
 std::vector<std::unique_ptr<MessageDialog>> messages;
 
 } // namespace

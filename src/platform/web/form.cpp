@@ -36,7 +36,10 @@ private:
     ColorWatcher()
     {
         web::Listen(0, this);
-        page_listen(0, "contrast");
+        // A contrast theme switched on or off, its colours changed, or the
+        // browser asked for more contrast or stopped asking.
+        for (const char *query : {"(forced-colors: active)", "(prefers-contrast: more)", "(prefers-color-scheme: dark)"})
+            web::ListenTo(0, query, web::EventKind::ColorsChanged);
     }
 
     std::vector<WebForm *> m_forms;
@@ -58,7 +61,9 @@ public:
         web::Style(element(), "display", "none");
         if (web::ScaleFactor() != 1)
             web::Style(element(), "zoom", web::ZoomCss());
-        page_listen(element(), "form");
+        // Tab and Shift+Tab walk the window's own order; the browser's own
+        // keys (F6, Ctrl+L) still leave the page.
+        web::ListenTo(element(), "keydown", web::EventKind::Key, "Tab");
         applyAppearance();
     }
 
@@ -98,18 +103,16 @@ public:
 
     void iconChanged() override { page_picture(0, ToUtf8(m_form.icon()).c_str(), 0); }
 
-    // Tab visits the window's controls in this order, whatever the page's.
-    void tabOrderChanged(const std::vector<TControl *> &order) override
+    // Tab asks the form for the next control each time, whatever the
+    // page's order.
+    void tabOrderChanged(const std::vector<TControl *> &) override {}
+
+    void handle(web::EventKind kind, int detail) override
     {
-        for (int element : m_tabbed)
-            web::RemoveAttribute(element, "data-tab");
-        m_tabbed.clear();
-        for (TControl *control : order) {
-            if (auto *own = dynamic_cast<WebElement *>(control->native())) {
-                m_tabbed.push_back(own->focusElement());
-                web::Attribute(own->focusElement(), "data-tab", FromUtf8(std::to_string(m_tabbed.size())));
-            }
-        }
+        if (kind != web::EventKind::Key)
+            return;
+        if (TControl *next = m_form.nextFocus(!web::KeyOf(detail).shift))
+            next->setFocus();
     }
 
     void focusWindow() override
@@ -124,10 +127,6 @@ public:
             return;
         m_shown = true;
         ++web::ShownWindows();
-        ForEachControl(m_form, [](TControl &control) {
-            if (auto *own = dynamic_cast<WebElement *>(control.native()))
-                own->applyRole();
-        });
         web::Style(element(), "display", "block");
         page_title(m_form.caption().c_str());
         web::FlushStyles();
@@ -161,7 +160,6 @@ private:
     TForm &m_form;
     int m_heading = 0;
     bool m_shown = false;
-    std::vector<int> m_tabbed;
 };
 
 void ColorWatcher::handle(web::EventKind kind, int)

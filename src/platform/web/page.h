@@ -19,15 +19,15 @@ void page_styles(const char *list);
 void page_text(int element, const char16_t *text);
 void page_call(int element, const char *method);
 int page_value(int element, int selected, char16_t *out, int size);
-void page_type(int element, const char16_t *text);
 void page_focus(int element);
 void page_focusWanted(int element);
 int page_focusWithin(int element);
-void page_listen(int element, const char *what);
+void page_listen(int element, const char *type, int kind, const char *keys);
 int page_wait(int timeoutMs);
 void page_settle();
 int page_nextEvent(int *event);
 double page_now();
+void page_timeout(int timer, double delayMs, int kind, int detail);
 void page_title(const char16_t *text);
 int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);
@@ -50,8 +50,28 @@ int &ShownWindows();
 // The factor of --scale or ?scale=; 1 when none was given.
 double ScaleFactor();
 
-// What page.js queues.
-enum class EventKind { Click = 1, Arrow = 2, PageChosen = 3, DialogClosed = 4, TimerTick = 5, ColorsChanged = 6 };
+// What page.js queues, as the controls ask it to.
+enum class EventKind { Click = 1, Key = 2, Submitted = 3, DialogClosed = 4, TimerTick = 5, ColorsChanged = 6, Cancelled = 7 };
+
+// Queues the element's `type` events (a DOM event's name, or a media query
+// whose answer changes) for its target as `kind`; the detail is the number
+// of the element inside that the event came from. For "keydown", `keys`
+// are the keys it takes from the browser, space apart, as the page names
+// them, with "Ctrl+", "Alt+" or "Meta+" before one held with those.
+inline void ListenTo(int element, const char *type, EventKind kind, const char *keys = "")
+{
+    page_listen(element, type, int(kind), keys);
+}
+// A key of ListenTo's `keys` that a Key event's detail says, by its place
+// there, and whether Shift was held.
+struct KeyPress {
+    int key;
+    bool shift;
+};
+inline KeyPress KeyOf(int detail)
+{
+    return {detail / 2, (detail & 1) != 0};
+}
 
 // What the queue's events are for, by number: elements by their own,
 // timers by negative ones.
@@ -106,10 +126,18 @@ void RemoveAttribute(int element, const char *name);
 // text box's value, with FlushStyles.
 void Property(int element, const char *name, bool on);
 void Text(int element, const String &text);
-// A timer started or stopped, with FlushStyles: its interval runs from when
-// the page has what the step that started it changed.
-void TimerStart(int timer, int interval, int started);
-void TimerStop(int timer);
+// Told the page's clock once the page has every change set before it, at
+// the next FlushStyles: a timer started in a step counts its interval from
+// when the page has what that step changed.
+class FlushWatcher {
+public:
+    virtual void flushed(double now) = 0;
+
+protected:
+    ~FlushWatcher() = default;
+};
+void AfterFlush(FlushWatcher *watcher);
+void NotAfterFlush(FlushWatcher *watcher);
 // A text box's end scrolled into view, with FlushStyles: page_showEnd.
 void ShowEnd(int element);
 // Words for a screen reader, with FlushStyles: page_announce.
@@ -117,6 +145,10 @@ void Announce(const String &text, bool fresh);
 
 // The element's id attribute, for the attributes that name another element.
 String IdOf(int element);
+
+// Types into a text box as the keyboard does, replacing its selection:
+// set in the test pages, whose own script can; the lesson never types.
+extern void (*TypeText)(int element, const char16_t *text);
 
 // The text of an input box, or its selected part.
 String Value(int element, bool selected = false);

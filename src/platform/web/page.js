@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
     elements: [null],
     queue: [],
     wake: null,
-    timers: {},
+    timeouts: {},
     spoken: 0,
     announcedAt: -Infinity,
     heardMs: 300,
@@ -28,6 +28,8 @@ mergeInto(LibraryManager.library, {
       Page.announcer.className = 'announcer';
       for (var i = 0; i < 2; ++i) Page.announcer.appendChild(document.createElement('div')).setAttribute('aria-live', 'polite');
       document.body.appendChild(Page.announcer);
+      // A dialog's close event does not bubble; it is seen on the way down.
+      document.addEventListener('close', Page.placeAnnouncer, true);
     },
     placeAnnouncer: function() {
       var open = document.querySelectorAll('dialog[open]');
@@ -78,58 +80,16 @@ mergeInto(LibraryManager.library, {
       regions[Page.spoken].textContent = text;
       Page.announcedAt = performance.now();
     },
-    // A timer ticks at start + n * interval. The browser's timeout wakes it
-    // a little early and it waits out the rest on the clock, as the
-    // browser's wake-ups come late by a millisecond or more. A tick the
-    // browser held back, as in a hidden tab, is one tick, and the next
-    // counts from it: never a burst.
-    timerStart: function(id, interval, started) {
-      var early = 2;
-      var timer = {deadline: performance.now() + interval};
-      var arm = function() {
-        timer.handle = setTimeout(function() {
-          var now = performance.now();
-          if (now < timer.deadline - early) {
-            arm();
-            return;
-          }
-          while (now < timer.deadline) now = performance.now();
-          timer.deadline = now - timer.deadline >= interval ? now + interval : timer.deadline + interval;
-          arm();
-          Page.push(5, id, started, true);
-        }, Math.max(timer.deadline - performance.now() - early, 0));
-      };
-      Page.timers[id] = timer;
-      arm();
-    },
-    timerStop: function(id) {
-      var timer = Page.timers[id];
-      if (timer) clearTimeout(timer.handle);
-      delete Page.timers[id];
-    },
     setText: function(e, t) {
       if ('value' in e && e.tagName !== 'BUTTON') e.value = t;
       else e.textContent = t;
     },
-    // The controls that Tab visits, in the window's order, as the form set
-    // them with data-tab; the next one that can take the focus now, round
-    // to the first after the last as on the desktop. The browser's own keys
-    // (F6, Ctrl+L) still leave the page.
-    tabTarget: function(from, back) {
-      var form = from.closest('[data-form]');
-      if (!form) return null;
-      var all = Array.prototype.slice.call(form.querySelectorAll('[data-tab]'));
-      all.sort(function(a, b) { return a.dataset.tab - b.dataset.tab; });
-      var usable = all.filter(function(e) {
-        var target = Page.focusTarget(e);
-        return target && !target.disabled && target.getClientRects().length > 0;
-      });
-      var at = -1;
-      for (var i = 0; i < usable.length; ++i)
-        if (usable[i].contains(document.activeElement)) at = i;
-      if (usable.length === 0) return null;
-      var next = at < 0 ? (back ? usable.length - 1 : 0) : (at + (back ? -1 : 1) + usable.length) % usable.length;
-      return Page.focusTarget(usable[next]);
+    // The element of a page_make'd number at `node` or nearest above it,
+    // up to `top`; 0 when none.
+    numberOf: function(node, top) {
+      for (var e = node; e; e = e === top ? null : e.parentNode)
+        if (e.iflessonNumber) return e.iflessonNumber;
+      return 0;
     },
     focusTarget: function(e) {
       return e.matches('[role=tablist]') ? e.querySelector('[role=tab][tabindex="0"]') : e;
@@ -140,8 +100,8 @@ mergeInto(LibraryManager.library, {
   page_make: function(tag, parent) {
     var e = document.createElement(UTF8ToString(tag));
     Page.el(parent).appendChild(e);
-    Page.elements.push(e);
-    return Page.elements.length - 1;
+    e.iflessonNumber = Page.elements.push(e) - 1;
+    return e.iflessonNumber;
   },
   page_remove__deps: ['$Page'],
   page_remove: function(id) {
@@ -157,9 +117,7 @@ mergeInto(LibraryManager.library, {
   // "@" a rule for the looks' style sheet; "=" or "!" and a name an
   // attribute set or removed; "?" and a name a property, true when "1";
   // "#" the text; ">" the text box's end shown; "~" words for a screen
-  // reader, "~fresh" new ones; "^" a timer, by its number, started with
-  // its interval and count or, with no value, stopped. An element removed
-  // since is skipped.
+  // reader, "~fresh" new ones. An element removed since is skipped.
   page_styles__deps: ['$Page'],
   page_styles: function(list) {
     var lines = UTF8ToString(list).split('\n');
@@ -171,12 +129,6 @@ mergeInto(LibraryManager.library, {
       if (name === '@') {
         var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
         sheet.insertRule(v, sheet.cssRules.length);
-        continue;
-      }
-      if (name === '^') {
-        var w = v.split(' ');
-        if (v) Page.timerStart(+f[0], +w[0], +w[1]);
-        else Page.timerStop(+f[0]);
         continue;
       }
       var e = Page.el(+f[0]);
@@ -218,6 +170,8 @@ mergeInto(LibraryManager.library, {
   page_call: function(id, method) {
     var e = Page.el(id);
     e[UTF8ToString(method)]();
+    // It may have opened or closed a dialog.
+    Page.placeAnnouncer();
   },
   // The text box's value, or its selected part, into `out`, UTF-16, at most
   // `size` units with the terminating zero; its length in units.
@@ -227,16 +181,6 @@ mergeInto(LibraryManager.library, {
     if (selected) v = v.substring(e.selectionStart, e.selectionEnd);
     if (out) stringToUTF16(v, out, size * 2);
     return v.length;
-  },
-  // Replaces the selection as typing does, within the box's limit.
-  page_type__deps: ['$Page'],
-  page_type: function(id, text) {
-    var e = Page.el(id), t = UTF16ToString(text);
-    var room = e.maxLength >= 0 ? e.maxLength - (e.value.length - (e.selectionEnd - e.selectionStart)) : t.length;
-    if (t.length === 0 && e.selectionStart === e.selectionEnd && e.selectionStart > 0)
-      e.setSelectionRange(e.selectionStart - 1, e.selectionEnd);
-    e.setRangeText(t.substring(0, Math.max(room, 0)), e.selectionStart, e.selectionEnd, 'end');
-    e.dispatchEvent(new Event('input', {bubbles: true}));
   },
   page_focus__deps: ['$Page'],
   // An element not shown yet takes the focus when its window shows. Asked
@@ -285,97 +229,30 @@ mergeInto(LibraryManager.library, {
     return rgb ? (Math.round(rgb[0]) << 16) | (Math.round(rgb[1]) << 8) | Math.round(rgb[2]) : -1;
   },
 
-  // What the user does with a control, queued for the loop:
-  // 1 click, 2 arrow key (detail -1 back, 1 on), 3 page chosen (detail the
-  // index), 4 dialog closed (detail 1 when by OK), 5 timer tick, 6 the
-  // browser's colours or contrast setting changed.
+  // Queues an element's `type` events for the loop as `kind`: `type` is
+  // a DOM event's name, or a media query whose answer changes. The detail
+  // is the number of the element the event came from (the button that
+  // submitted a form), or for a key, its place in `keys` twice, plus one
+  // with Shift. `keys` are the keys the element takes from the browser,
+  // space apart, each with "Ctrl+", "Alt+" or "Meta+" held; one that an
+  // element inside took is not taken again.
   page_listen__deps: ['$Page'],
-  page_listen: function(id, what) {
-    var e = Page.el(id);
-    switch (UTF8ToString(what)) {
-    case 'contrast':
-      // A contrast theme switched on or off, its colours changed, or the
-      // browser asked for more contrast or stopped asking.
-      ['(forced-colors: active)', '(prefers-contrast: more)', '(prefers-color-scheme: dark)'].forEach(function(query) {
-        matchMedia(query).addEventListener('change', function() { Page.push(6, id, 0); });
-      });
-      break;
-    case 'button':
-      e.addEventListener('click', function() { Page.push(1, id, 0); });
-      e.addEventListener('keydown', function(event) {
-        var step = {ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1}[event.key];
-        if (step && !event.altKey && !event.ctrlKey && !event.metaKey) {
-          event.preventDefault();
-          Page.push(2, id, step);
-        }
-      });
-      break;
-    case 'tabs':
-      // The strip's tabs by click and arrow keys; Ctrl+PageUp and
-      // Ctrl+PageDown from anywhere on the pages.
-      var strip = e.querySelector('[role=tablist]');
-      var chosen = function() {
-        for (var i = 0; i < strip.children.length; ++i)
-          if (strip.children[i].getAttribute('aria-selected') === 'true') return i;
-        return 0;
-      };
-      strip.addEventListener('click', function(event) {
-        var tab = event.target.closest('[role=tab]');
-        if (tab) Page.push(3, id, Array.prototype.indexOf.call(strip.children, tab));
-      });
-      e.addEventListener('keydown', function(event) {
-        var n = strip.children.length, at = chosen(), to;
-        if (event.ctrlKey && !event.altKey && (event.key === 'PageUp' || event.key === 'PageDown'))
-          to = at + (event.key === 'PageUp' ? -1 : 1);
-        else if (strip.contains(event.target) && !event.ctrlKey && !event.altKey && !event.metaKey)
-          to = {ArrowLeft: at - 1, ArrowRight: at + 1, Home: 0, End: n - 1}[event.key];
-        if (to === undefined || n === 0) return;
-        event.preventDefault();
-        Page.push(3, id, (to + n) % n);
-      });
-      break;
-    case 'form':
-      e.addEventListener('keydown', function(event) {
-        if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
-        var next = Page.tabTarget(e, event.shiftKey);
-        if (next) {
-          event.preventDefault();
-          next.focus();
-        }
-      });
-      break;
-    case 'dialog':
-      // Every showing starts with no answer: Esc leaves the last one as it
-      // was. The answer is queued as it is given, by OK, Cancel, Esc or the
-      // close box, ahead of anything the user does once the page is usable
-      // again; the dialog's own close event comes a task later.
-      var answered = false;
-      var answer = function(ok) {
-        if (answered) return;
-        answered = true;
-        Page.push(4, id, ok ? 1 : 0);
-      };
-      var showModal = e.showModal.bind(e);
-      e.showModal = function() {
-        e.returnValue = '';
-        answered = false;
-        showModal();
-        Page.placeAnnouncer();
-      };
-      e.addEventListener('submit', function(event) { answer(event.submitter && event.submitter.value === 'ok'); });
-      e.addEventListener('cancel', function() { answer(false); });
-      e.addEventListener('close', function() {
-        Page.placeAnnouncer();
-        answer(e.returnValue === 'ok');
-      });
-      e.addEventListener('click', function(event) {
-        if (event.target.closest('.closebox')) {
-          answer(false);
-          e.close('cancel');
-        }
-      });
-      break;
+  page_listen: function(id, type, kind, keys) {
+    var e = Page.el(id), what = UTF8ToString(type), taken = UTF8ToString(keys).split(' ');
+    if (what.charAt(0) === '(') {
+      matchMedia(what).addEventListener('change', function() { Page.push(kind, id, 0); });
+      return;
     }
+    e.addEventListener(what, function(event) {
+      if (what !== 'keydown') {
+        Page.push(kind, id, Page.numberOf(event.submitter || event.target, e));
+        return;
+      }
+      var at = event.defaultPrevented ? -1 : taken.indexOf((event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') + (event.metaKey ? 'Meta+' : '') + event.key);
+      if (at < 0) return;
+      event.preventDefault();
+      Page.push(kind, id, at * 2 + (event.shiftKey ? 1 : 0), true);
+    });
   },
 
   // Waits for what the user does, at most `timeout` ms (-1: no limit, 0:
@@ -441,6 +318,18 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
   page_now: function() { return performance.now(); },
+  // One tick of a timer, by its number, `delay` ms from now, queued as
+  // `kind` with `detail` in place of the one asked for before; a negative
+  // delay asks for none.
+  page_timeout__deps: ['$Page'],
+  page_timeout: function(id, delay, kind, detail) {
+    clearTimeout(Page.timeouts[id]);
+    delete Page.timeouts[id];
+    if (delay >= 0) Page.timeouts[id] = setTimeout(function() {
+      delete Page.timeouts[id];
+      Page.push(kind, id, detail, true);
+    }, delay);
+  },
 
   page_title: function(text) { document.title = UTF16ToString(text); },
   // A picture built into the page, by name: into an <img>, with its

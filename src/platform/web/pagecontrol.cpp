@@ -2,6 +2,7 @@
 
 #include "platform/web/control.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,11 +33,14 @@ public:
         m_strip = page_make("div", element());
         web::Attribute(m_strip, "class", u"tabstrip");
         web::Attribute(m_strip, "role", u"tablist");
-        // The page finds the strip by its role.
-        web::FlushStyles();
-        page_listen(element(), "tabs");
+        web::Listen(m_strip, this);
+        web::ListenTo(m_strip, "click", web::EventKind::Click);
+        web::ListenTo(m_strip, "keydown", web::EventKind::Key, StripKeys);
+        web::ListenTo(element(), "keydown", web::EventKind::Key, PageKeys);
         applyAppearance();
     }
+
+    ~WebPageControl() override { web::StopListening(m_strip); }
 
     int focusElement() const override { return m_strip; }
 
@@ -76,9 +80,19 @@ public:
 
     // The tab the user chose, by click or key. The focus stays on the strip,
     // or goes there from the page that was turned away.
-    void handle(web::EventKind kind, int index) override
+    void handle(web::EventKind kind, int detail) override
     {
-        if (kind != web::EventKind::PageChosen || index < 0 || index >= m_pages.pageCount())
+        const int n = m_pages.pageCount(), at = m_pages.activePageIndex();
+        int index = -1;
+        if (kind == web::EventKind::Click) {
+            const auto tab = std::find(m_tabs.begin(), m_tabs.end(), detail);
+            index = tab == m_tabs.end() ? -1 : int(tab - m_tabs.begin());
+        } else if (kind == web::EventKind::Key && n > 0) {
+            const int key = web::KeyOf(detail).key;
+            const int to = key == 4 ? 0 : key == 5 ? n - 1 : at + (key % 2 ? 1 : -1);
+            index = (to + n) % n;
+        }
+        if (index < 0 || index >= n)
             return;
         const bool inside = page_focusWithin(element()) != 0;
         m_pages.pageSelected(index);
@@ -90,6 +104,11 @@ public:
     }
 
 private:
+    // Ctrl+PageUp and Ctrl+PageDown from anywhere on the pages; on the
+    // strip, the same first, then its arrows, Home and End.
+    static constexpr const char *PageKeys = "Ctrl+PageUp Ctrl+PageDown";
+    static constexpr const char *StripKeys = "Ctrl+PageUp Ctrl+PageDown ArrowLeft ArrowRight Home End";
+
     TPageControl &m_pages;
     int m_frame;
     int m_strip;

@@ -118,6 +118,12 @@ public:
         describe();
         notifyAccessible(EVENT_OBJECT_NAMECHANGE);
     }
+    void roleChanged() override { describe(); }
+    void accessibleNameChanged() override
+    {
+        describe();
+        notifyAccessible(EVENT_OBJECT_NAMECHANGE);
+    }
     bool focusWithin() const override { return holdsFocus(); }
     void takeFocus() override { focusHere(); }
 };

@@ -27,7 +27,7 @@ std::map<HWND, Form *> &Forms()
 // window, dialog frame or not; the taskbar and Alt+Tab ask with WM_GETICON,
 // so the window keeps its icons itself and answers that. It also keeps the
 // focus of its controls itself: where it was when the window was last
-// active, and the order Tab walks.
+// active.
 class Form final : public NativeControl<TNativeForm> {
 public:
     static constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -60,7 +60,8 @@ public:
         m_smallIcon = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     }
 
-    void tabOrderChanged(const std::vector<TControl *> &order) override { m_tabOrder = order; }
+    // Tab asks the form for the next control each time.
+    void tabOrderChanged(const std::vector<TControl *> &) override {}
 
     void focusWindow() override { keepFocus(handle()); }
 
@@ -118,23 +119,8 @@ public:
     {
         if (message.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             return false;
-        const bool forward = GetKeyState(VK_SHIFT) >= 0;
-        std::vector<TControl *> targets;
-        for (TControl *control : m_tabOrder)
-            if (control->reachable() && WindowOf(control))
-                targets.push_back(control);
-        if (!targets.empty()) {
-            const auto n = std::ssize(targets);
-            // The innermost that holds the focus: a page control holds
-            // the focus of the controls on its pages too.
-            const auto last = std::find_if(targets.rbegin(), targets.rend(), [](TControl *c) { return c->focused(); });
-            auto at = last == targets.rend() ? n : std::distance(last, targets.rend()) - 1;
-            // From the window itself, Tab starts at the first control and
-            // Shift+Tab at the last.
-            if (at == n)
-                at = forward ? n - 1 : 0;
-            targets[size_t((at + (forward ? 1 : n - 1)) % n)]->setFocus();
-        }
+        if (TControl *next = m_form.nextFocus(GetKeyState(VK_SHIFT) >= 0))
+            next->setFocus();
         ShowKeyboardCues(handle());
         return true;
     }
@@ -271,7 +257,6 @@ private:
     HWND m_topLevel = nullptr;
     HWND m_focus = nullptr;
     bool m_placed = false;
-    std::vector<TControl *> m_tabOrder;
     String m_announced;
     UniqueIcon m_bigIcon;
     UniqueIcon m_smallIcon;
