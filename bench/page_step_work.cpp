@@ -11,7 +11,8 @@
 // nothing else. "handler" is the operation in
 // WebAssembly with its calls into the page; "+layout" adds the style and
 // layout the browser then owes for what it changed, forced by asking for a
-// box's size as the next frame would. Painting is the compositor's and is not
+// box's size as the next frame would; "-program" is the handler's part before
+// the changes are handed to the page in one call. Painting is the compositor's and is not
 // on this clock.
 //
 // The step that reads x opens the real prompt; it is answered as soon as it
@@ -21,6 +22,11 @@
 //
 // Each operation runs N times (200 unless given; 40 for the prompt, N / 20
 // for building a window).
+//
+// One run of each step and of HighlightLine is also recorded for the page
+// of the floor (bench/web/floor.py): what it changed in the page, element
+// by element, as lines "floor-step NAME {...}", and at the end the page
+// itself, "floor-page {...}". The recorded run is timed as the others.
 //
 // Prints the clock's resolution (5 us only when the page is served
 // cross-origin isolated, 100 us otherwise), then one line per operation:
@@ -50,6 +56,78 @@ namespace {
 
 constexpr int Deadline = 10000;
 
+// What the page holds now, element by element (attributes, the text of an
+// element with no element inside, a text box's value, the parent), kept as
+// `slot`; elements get numbers of their own on first sight, which change
+// nothing in the page.
+EM_JS(void, floor_snapshot, (const char *slot), {
+    var F = window.benchFloor || (window.benchFloor = {next: 1, ids: new WeakMap(), snaps: {}});
+    var number = function(e) {
+        if (!e || e === document.body) return 0;
+        var id = F.ids.get(e);
+        if (!id) F.ids.set(e, id = F.next++);
+        return id;
+    };
+    var out = {}, all = document.body.getElementsByTagName('*');
+    for (var i = 0; i < all.length; ++i) {
+        var e = all[i], a = {};
+        for (var j = 0; j < e.attributes.length; ++j) a[e.attributes[j].name] = e.attributes[j].value;
+        var s = {a: a, p: number(e.parentNode)};
+        if (e.childElementCount === 0) s.t = e.textContent;
+        if (e.tagName === 'TEXTAREA' || e.tagName === 'INPUT') s.v = e.value;
+        out[number(e)] = s;
+    }
+    F.snaps[UTF8ToString(slot)] = out;
+});
+
+// The changes from snapshot `from` to snapshot `to`, printed as a
+// "floor-step NAME" line: [element, kind, name, before, after], kind "a" an
+// attribute (null: none), "t" the text, "v" the value, "p" the parent.
+EM_JS(void, floor_changes, (const char *name, const char *from, const char *to), {
+    var F = window.benchFloor, b = F.snaps[UTF8ToString(from)], a = F.snaps[UTF8ToString(to)], changes = [];
+    Object.keys(a).forEach(function(id) {
+        var was = b[id], now = a[id];
+        if (!was) return;
+        var names = Object.keys(was.a).concat(Object.keys(now.a).filter(function(n) { return !(n in was.a); }));
+        names.forEach(function(n) {
+            var x = n in was.a ? was.a[n] : null, y = n in now.a ? now.a[n] : null;
+            if (x !== y) changes.push([+id, 'a', n, x, y]);
+        });
+        ['t', 'v', 'p'].forEach(function(k) {
+            if (k in was && k in now && was[k] !== now[k]) changes.push([+id, k, "", was[k], now[k]]);
+        });
+    });
+    iflessonOutput.push('floor-step ' + UTF8ToString(name) + ' ' + JSON.stringify(changes));
+});
+
+// The page as it stands, for the floor's copy: the body's markup, its
+// elements' numbers in document order, the text boxes' values and every
+// style sheet's rules (the looks' sheet is filled by insertRule, which the
+// markup does not show). An element made after the recorded runs has no
+// number: 0.
+EM_JS(void, floor_page, (), {
+    var F = window.benchFloor, all = document.body.getElementsByTagName('*'), ids = [], values = {};
+    for (var i = 0; i < all.length; ++i) {
+        if (all[i].tagName === 'SCRIPT') continue;
+        var id = F.ids.get(all[i]) || 0;
+        ids.push(id);
+        if (all[i].tagName === 'TEXTAREA' || all[i].tagName === 'INPUT') values[id] = all[i].value;
+    }
+    var css = [].map.call(document.styleSheets, function(sheet) {
+        return [].map.call(sheet.cssRules, function(r) { return r.cssText; }).join('\n');
+    }).join('\n');
+    // Its scripts left out: the floor's page runs none of the lesson's.
+    var markup = document.body.cloneNode(true);
+    [].forEach.call(markup.querySelectorAll('script'), function(s) { s.remove(); });
+    var body = [].map.call(document.body.attributes, function(a) { return [a.name, a.value]; });
+    iflessonOutput.push('floor-page ' + JSON.stringify({lang: document.documentElement.lang, title: document.title,
+                                                        css: css, body: body, html: markup.innerHTML,
+                                                        ids: ids, values: values}));
+});
+
+// The operation recorded for the floor in this run of measure(), if any.
+const char *recording = nullptr;
+
 void settle()
 {
     TApplication::processMessages();
@@ -61,8 +139,10 @@ void layout()
     EM_ASM({ void document.body.offsetHeight; });
 }
 
+// "program" is the operation's share before its changes go to the page
+// (the C++ and the calls it made on the way), "handler" with them.
 struct Samples {
-    std::vector<double> handler, withLayout;
+    std::vector<double> handler, withLayout, program;
 };
 
 // The prompt's share of the step that reads x: from the step's start until
@@ -76,21 +156,27 @@ std::vector<double> promptShown, afterOk;
 // text, and only a new event starts a fresh one, so runs outside any event
 // would pile all their announcements into one ever longer text.
 Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
-                const std::function<void()> &operation)
+                const std::function<void()> &operation, const char *record = nullptr)
 {
     Samples samples;
     for (int i = 0; i < runs; ++i) {
         prepare();
         settle();
         layout();
+        // The second run, which finds what the first made on first use.
+        recording = record && i == std::min(1, runs - 1) ? record : nullptr;
+        if (recording)
+            floor_snapshot("before");
         bool ran = false;
         ticker.OnTimer = [&](TObject *) {
             ticker.setEnabled(false);
             const double start = operationStart = emscripten_get_now();
             operation();
+            const double computed = emscripten_get_now();
             // What the operation set, handed to the page as the loop does.
             web::FlushStyles();
             const double handled = emscripten_get_now();
+            samples.program.push_back((computed - start) * 1000);
             if (answeredAt > 0)
                 afterOk.push_back((handled - answeredAt) * 1000);
             answeredAt = 0;
@@ -98,6 +184,10 @@ Samples measure(TTimer &ticker, int runs, const std::function<void()> &prepare,
             const double laidOut = emscripten_get_now();
             samples.handler.push_back((handled - start) * 1000);
             samples.withLayout.push_back((laidOut - start) * 1000);
+            if (recording) {
+                floor_snapshot("after");
+                floor_changes(recording, "before", "after");
+            }
             ran = true;
         };
         ticker.setEnabled(true);
@@ -126,6 +216,7 @@ void print(const std::string &name, const Samples &samples)
 {
     print(name, samples.handler);
     print(name + "+layout", samples.withLayout);
+    print(name + "-program", samples.program);
 }
 
 } // namespace
@@ -149,6 +240,12 @@ int main(int argc, char *argv[])
     String answer;
     SetPromptWatcher([&](TPromptAccess &prompt) {
         promptShown.push_back((emscripten_get_now() - operationStart) * 1000);
+        // The floor's prompt: what came before it, and what is left after.
+        if (recording) {
+            floor_snapshot("shown");
+            floor_changes("step1-shown", "before", "shown");
+            floor_snapshot("before");
+        }
         ++prompts;
         // A prompt nobody expected still gets a number, or it would ask again.
         if (answer.empty())
@@ -183,7 +280,7 @@ int main(int argc, char *argv[])
         afterOk.clear();
         print("step" + std::to_string(step),
               measure(ticker, asks ? few : iterations, [&form, step] { reachState(form, step); },
-                      [&form] { form.ExecuteStep(); }));
+                      [&form] { form.ExecuteStep(); }, ("step" + std::to_string(step)).c_str()));
         if (asks) {
             print("step1-shown", promptShown);
             print("step1-after-ok", afterOk);
@@ -192,7 +289,12 @@ int main(int argc, char *argv[])
     answer.clear();
     int line = 4;
     print("highlight", measure(ticker, iterations, [&line] { line = line == 4 ? 6 : 4; },
-                               [&form, &line] { form.HighlightLine(line); }));
+                               [&form, &line] { form.HighlightLine(line); }, "highlight"));
+    // How a run by hand starts, from a run ended, for the floor's automatic
+    // run: the buttons' states that the steps above find set already.
+    print("start", measure(ticker, 2, [&form] { reachState(form, 0); }, [&form] { form.bbStartClick(nullptr); },
+                           "start"));
+    floor_page();
     SetPromptWatcher(nullptr);
     form.close();
     settle();

@@ -7,7 +7,9 @@
 # its pace, and whether a thousand runs leave the page as they found it.
 # Figures, not tests: nothing here passes or fails. Every time is taken inside
 # the page with performance.now(); on a shared machine read the medians and
-# ratios rather than the absolute times.
+# ratios rather than the absolute times. Beside the steps' and the pace's
+# rows, the floor's: the same changes made by a plain page
+# (bench/web/floor.py), what no program behind the page goes below.
 #
 #   BENCH_RUNS=N  start-up runs per page (default 15, at least 10)
 #   BENCH_SOAK=N  runs by hand for the memory rows (default 1000)
@@ -81,11 +83,18 @@ medians "lesson bare" "first_frame_ms shown_ms first_paint_ms dom_loaded_ms load
     { cat "$work/work" >&2; exit 1; }
 # work_us OPERATION FIELD: that figure of the operation, in microseconds
 work_us() { value "$work/work" "$2" "$1"; }
+# The floor: a plain page with the lesson's elements whose steps make the
+# very changes that the lesson's recorded steps made (bench/web/floor.py),
+# measured by the same driver.
+"$python" "$root/bench/web/floor.py" "$work/work" "$work/floor.html"
+"${figures[@]}" steps "$work/floor.html" >"$work/floor" || { cat "$work/floor" >&2; exit 1; }
+floor_us() { value "$work/floor" "$2" "$1"; }
 clock_us="$(sed -n 's/^clock_us=//p' "$work/work")"
 
 # --- pace ------------------------------------------------------------------
 for interval in 1000 400; do
     "${figures[@]}" pace "$page" --runs "$pace_runs" --pace "$interval" >"$work/pace-$interval"
+    "${figures[@]}" pace "$work/floor.html" --runs "$pace_runs" --pace "$interval" >"$work/floor-pace-$interval"
 done
 
 # --- memory ----------------------------------------------------------------
@@ -129,10 +138,20 @@ for step in 0 1 2 10 20 70 highlight; do
     m="$(work_us "$name" median_us)"
     w="$(work_us "$name" worst_us)"
     row "$label" "$m" "$w" "$(work_us "$name+layout" median_us)" "$(verdict "$m" 200) / $(verdict "$w" 1000)"
+    row "    of it the program's, before the page call" "$(work_us "$name-program" median_us)" \
+        "$(work_us "$name-program" worst_us)"
+    f="$(floor_us "$name" median_us)"
+    row "    the floor, a plain page" "$f" "$(floor_us "$name" worst_us)" "$(floor_us "$name+layout" median_us)" \
+        "the lesson $(ratio "$m" "$f") x"
     if [ "$step" = 1 ]; then
-        row "    until the prompt is shown" "$(work_us step1-shown median_us)" "$(work_us step1-shown worst_us)"
-        row "    from its OK to the step's end" "$(work_us step1-after-ok median_us)" \
-            "$(work_us step1-after-ok worst_us)"
+        for part in shown after-ok; do
+            label="    until the prompt is shown"
+            [ "$part" = after-ok ] && label="    from its OK to the step's end"
+            m="$(work_us "step1-$part" median_us)"
+            f="$(floor_us "step1-$part" median_us)"
+            row "$label" "$m" "$(work_us "step1-$part" worst_us)"
+            row "      the floor" "$f" "$(floor_us "step1-$part" worst_us)" "" "the lesson $(ratio "$m" "$f") x"
+        done
     fi
 done
 echo
@@ -144,6 +163,7 @@ for interval in 1000 400; do
         label="  $what, tick reaches the page (ms)"
         [ "$kind" = steps ] && label="  $what, step seen done (ms)"
         pace_row "$label" "$work/pace-$interval" "$kind$interval"
+        pace_row "    the floor, a plain page" "$work/floor-pace-$interval" "$kind$interval"
     done
 done
 echo

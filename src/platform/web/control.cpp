@@ -41,6 +41,35 @@ std::string &PendingStyles()
     return *pending;
 }
 
+// The words for a screen reader that wait for FlushStyles: only the last
+// of an event's reaches the page, as one text, for the page would put each
+// in the live region only to replace it at once.
+struct PendingWords {
+    bool any = false, fresh = false;
+    String text;
+};
+PendingWords &Words()
+{
+    static auto *words = new PendingWords;
+    return *words;
+}
+
+// The texts that wait for FlushStyles, by element in the order first set:
+// a text box cleared and filled in one step is given its text once, as
+// setting a text box's value costs the browser its whole editor.
+std::vector<std::pair<int, String>> &PendingTexts()
+{
+    static auto *texts = new std::vector<std::pair<int, String>>;
+    return *texts;
+}
+
+// The elements whose look waits for FlushStyles, in the order asked.
+std::vector<WebElement *> &PendingLooks()
+{
+    static auto *looks = new std::vector<WebElement *>;
+    return *looks;
+}
+
 // What waits for the page to have the pending changes, by AfterFlush.
 std::vector<web::FlushWatcher *> &Flushed()
 {
@@ -114,6 +143,10 @@ WebElement::WebElement(TControl &control, const char *tag)
 
 WebElement::~WebElement()
 {
+    if (m_lookPending) {
+        auto &pending = PendingLooks();
+        pending.erase(std::find(pending.begin(), pending.end(), this));
+    }
     web::StopListening(m_element);
     web::Remove(m_element);
 }
@@ -196,7 +229,17 @@ void web::Place(int element, int left, int top, int width, int height)
 
 void web::FlushStyles()
 {
+    WebElement::ApplyPendingLooks();
     std::string &pending = PendingStyles();
+    auto &texts = PendingTexts();
+    for (const auto &[element, text] : texts)
+        Pend(element, '#', "", ToUtf8(text));
+    texts.clear();
+    PendingWords &words = Words();
+    if (words.any) {
+        Pend(0, '~', words.fresh ? "fresh" : "", ToUtf8(words.text));
+        words = {};
+    }
     if (!pending.empty()) {
         page_styles(pending.c_str());
         pending.clear();
@@ -235,7 +278,14 @@ void web::Property(int element, const char *name, bool on)
 
 void web::Text(int element, const String &text)
 {
-    Pend(element, '#', "", ToUtf8(text));
+    auto &texts = PendingTexts();
+    for (auto &[known, was] : texts) {
+        if (known == element) {
+            was = text;
+            return;
+        }
+    }
+    texts.emplace_back(element, text);
 }
 
 void web::AfterFlush(FlushWatcher *watcher)
@@ -256,7 +306,10 @@ void web::ShowEnd(int element)
 
 void web::Announce(const String &text, bool fresh)
 {
-    Pend(0, '~', fresh ? "fresh" : "", ToUtf8(text));
+    PendingWords &words = Words();
+    words.fresh = words.fresh || fresh;
+    words.any = true;
+    words.text = text;
 }
 
 void web::Remove(int element)
@@ -292,9 +345,22 @@ void WebElement::applyEnabled() {}
 
 void WebElement::applyAppearance()
 {
-    web::Declarations look;
-    appearance(look);
-    web::Look(m_element, look);
+    if (!m_lookPending) {
+        m_lookPending = true;
+        PendingLooks().push_back(this);
+    }
+}
+
+void WebElement::ApplyPendingLooks()
+{
+    auto &pending = PendingLooks();
+    for (WebElement *element : pending) {
+        element->m_lookPending = false;
+        web::Declarations look;
+        element->appearance(look);
+        web::Look(element->m_element, look);
+    }
+    pending.clear();
 }
 
 void WebElement::appearance(web::Declarations &look) const

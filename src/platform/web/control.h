@@ -27,12 +27,16 @@ public:
 
     // The element of `control`, or 0 when it has none.
     static int elementOf(const TControl *control);
+    // The looks asked for since the last time, each worked out once: a
+    // step that sets a row's font and then its colour builds its CSS once.
+    static void ApplyPendingLooks();
 
 protected:
     void applyBounds(const TRect &bounds);
     void applyVisible();
     virtual void applyEnabled();
-    // Its look as one class of the page's style sheet, from appearance().
+    // Its look as one class of the page's style sheet, from appearance(),
+    // worked out with FlushStyles.
     virtual void applyAppearance();
     // What its font, colours and edges say, as CSS.
     virtual void appearance(web::Declarations &look) const;
@@ -55,6 +59,7 @@ protected:
 private:
     TControl &m_control;
     int m_element;
+    bool m_lookPending = false;
 };
 
 // A control's element and its native half in one.
