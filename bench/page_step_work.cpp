@@ -46,7 +46,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,10 +205,10 @@ void print(const std::string &name, const std::vector<double> &us)
     double total = 0;
     for (const double v : us)
         total += v;
-    std::printf("%s median_us=%.0f worst_us=%.0f mean_us=%.0f runs=%zu\n", name.c_str(), median(us),
-                us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()), us.empty() ? 0.0 : total / double(us.size()),
-                us.size());
-    std::fflush(stdout);
+    bench::printLine(name, {{"median_us", median(us), 0},
+                            {"worst_us", us.empty() ? 0.0 : *std::max_element(us.begin(), us.end()), 0},
+                            {"mean_us", us.empty() ? 0.0 : total / double(us.size()), 0},
+                            {"runs", double(us.size()), 0}});
 }
 
 void print(const std::string &name, const Samples &samples)
@@ -223,10 +222,8 @@ void print(const std::string &name, const Samples &samples)
 
 int main(int argc, char *argv[])
 {
-    int iterations = 200;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--iterations") == 0)
-            iterations = std::max(1, std::atoi(argv[++i]));
+    bench::Arguments arguments(argc, argv);
+    const int iterations = arguments.number("--iterations", 200);
     const int few = std::max(1, iterations / 5);
     const int builds = std::max(1, iterations / 20);
 
