@@ -34,10 +34,11 @@ std::unordered_map<int, std::unordered_map<std::string, String>> &Attributes()
 }
 
 // The style values Style set that the page does not have yet, as
-// page_styles takes them.
-std::string &PendingStyles()
+// page_styles takes them: UTF-16, as the page's strings are, so that
+// nothing is converted on either side.
+std::u16string &PendingStyles()
 {
-    static auto *pending = new std::string;
+    static auto *pending = new std::u16string;
     return *pending;
 }
 
@@ -85,32 +86,46 @@ std::unordered_map<std::string, std::string> &Looks()
 }
 
 // One change for page_styles: the element, the name with its kind's mark
-// before it, and the value, its tabs, line breaks and backslashes escaped.
-void Pend(int element, char mark, const char *name, std::string_view value)
+// before it and the value, as unit-separated fields ending in a record
+// separator. The value is last, so only a record separator, a backslash
+// or a zero in it is escaped; the page takes a value without a backslash
+// as it stands.
+void Pend(int element, char mark, const char *name, std::u16string_view value)
 {
-    std::string &pending = PendingStyles();
-    pending += std::to_string(element);
-    pending += '\t';
+    std::u16string &pending = PendingStyles();
+    for (const char c : std::to_string(element))
+        pending += char16_t(c);
+    pending += u'\x1f';
     if (mark)
-        pending += mark;
-    pending += name;
-    pending += '\t';
-    for (const char c : value) {
+        pending += char16_t(mark);
+    for (; *name; ++name)
+        pending += char16_t(*name);
+    pending += u'\x1f';
+    for (const char16_t c : value) {
         switch (c) {
-        case '\t':
-            pending += "\\t";
+        case u'\x1e':
+            pending += u"\\e";
             break;
-        case '\n':
-            pending += "\\n";
+        case u'\0':
+            pending += u"\\0";
             break;
-        case '\\':
-            pending += "\\\\";
+        case u'\\':
+            pending += u"\\\\";
             break;
         default:
             pending += c;
         }
     }
-    pending += '\n';
+    pending += u'\x1e';
+}
+
+// A style value: CSS, ASCII but for a face's name.
+void Pend(int element, char mark, const char *name, std::string_view value)
+{
+    if (std::all_of(value.begin(), value.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        Pend(element, mark, name, String(value.begin(), value.end()));
+    else
+        Pend(element, mark, name, FromUtf8(std::string(value)));
 }
 
 const char16_t *AriaRole(TAccessibleRole role)
@@ -230,18 +245,18 @@ void web::Place(int element, int left, int top, int width, int height)
 void web::FlushStyles()
 {
     WebElement::ApplyPendingLooks();
-    std::string &pending = PendingStyles();
+    std::u16string &pending = PendingStyles();
     auto &texts = PendingTexts();
     for (const auto &[element, text] : texts)
-        Pend(element, '#', "", ToUtf8(text));
+        Pend(element, '#', "", text);
     texts.clear();
     PendingWords &words = Words();
     if (words.any) {
-        Pend(0, '~', words.fresh ? "fresh" : "", ToUtf8(words.text));
+        Pend(0, '~', words.fresh ? "fresh" : "", words.text);
         words = {};
     }
     if (!pending.empty()) {
-        page_styles(pending.c_str());
+        page_styles(pending.data(), int(pending.size()));
         pending.clear();
     }
     if (Flushed().empty())
@@ -260,7 +275,7 @@ void web::Attribute(int element, const char *name, const String &value)
             return;
         at->second = value;
     }
-    Pend(element, '=', name, ToUtf8(value));
+    Pend(element, '=', name, value);
 }
 
 void web::RemoveAttribute(int element, const char *name)
@@ -268,12 +283,12 @@ void web::RemoveAttribute(int element, const char *name)
     const auto found = Attributes().find(element);
     if (found != Attributes().end() && found->second.erase(name) == 0)
         return;
-    Pend(element, '!', name, {});
+    Pend(element, '!', name, std::u16string_view());
 }
 
 void web::Property(int element, const char *name, bool on)
 {
-    Pend(element, '?', name, on ? "1" : "");
+    Pend(element, '?', name, on ? u"1" : u"");
 }
 
 void web::Text(int element, const String &text)
@@ -301,7 +316,7 @@ void web::NotAfterFlush(FlushWatcher *watcher)
 
 void web::ShowEnd(int element)
 {
-    Pend(element, '>', "", {});
+    Pend(element, '>', "", std::u16string_view());
 }
 
 void web::Announce(const String &text, bool fresh)

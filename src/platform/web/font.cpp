@@ -27,14 +27,29 @@ int TFont::textHeight() const
 }
 
 // The face and its stand-ins, in order, then the generic family: no font
-// file is fetched.
+// file is fetched. Every change of a control's look asks again, for one
+// of a window's few fonts: the last few are kept.
 std::string web::FontCss(const TFont &font)
 {
+    struct Known {
+        String name;
+        int height = 0;
+        bool bold = false;
+        std::string css;
+    };
+    static Known known[4];
+    static unsigned next = 0;
+    for (const Known &k : known) {
+        if (k.height == font.height && k.bold == font.bold && k.name == font.name)
+            return k.css;
+    }
     std::string css = font.bold ? "bold " : "";
     css += std::to_string(font.height) + "px/" + std::to_string(font.textHeight()) + "px ";
     for (const String &face : FontStandIns(font.name))
         css += "\"" + ToUtf8(face) + "\", ";
-    return css + (Monospaced(font.name) ? "monospace" : "sans-serif");
+    css += Monospaced(font.name) ? "monospace" : "sans-serif";
+    known[next++ % 4] = {font.name, font.height, font.bold, css};
+    return css;
 }
 
 std::string web::DecorationCss(const TFont &font)

@@ -15,7 +15,7 @@
 extern "C" {
 int page_make(const char *tag, int parent);
 void page_remove(int element);
-void page_styles(const char *list);
+void page_styles(const char16_t *list, int length);
 void page_text(int element, const char16_t *text);
 void page_call(int element, const char *method);
 int page_value(int element, int selected, char16_t *out, int size);

@@ -111,27 +111,31 @@ mergeInto(LibraryManager.library, {
       Page.elements[id] = null;
     }
   },
-  // What the program changed since it last waited: lines of element, name
-  // and value, tab between, the value's tabs, line breaks and backslashes
-  // escaped. A name is a style property; "." the element's look, a class;
-  // "@" a rule for the looks' style sheet; "=" or "!" and a name an
-  // attribute set or removed; "?" and a name a property, true when "1";
-  // "#" the text; ">" the text box's end shown; "~" words for a screen
-  // reader, "~fresh" new ones. An element removed since is skipped.
+  // What the program changed since it last waited, `length` UTF-16 units:
+  // records of element, name and value, a unit separator between, each
+  // ended by a record separator; in a value a backslash escapes the unit
+  // after it, "e" a record separator and "0" a zero. A name is a style
+  // property; "." the element's look, a class; "@" a rule for the looks'
+  // style sheet; "=" or "!" and a name an attribute set or removed; "?"
+  // and a name a property, true when "1"; "#" the text; ">" the text box's
+  // end shown; "~" words for a screen reader, "~fresh" new ones. An element
+  // removed since is skipped.
   page_styles__deps: ['$Page'],
-  page_styles: function(list) {
-    var lines = UTF8ToString(list).split('\n');
-    var unescape = function(all, c) { return c === 't' ? '\t' : c === 'n' ? '\n' : c; };
-    for (var i = 0; i < lines.length; ++i) {
-      var f = lines[i].split('\t');
-      if (f.length !== 3) continue;
-      var name = f[1], v = f[2].indexOf('\\') < 0 ? f[2] : f[2].replace(/\\(.)/g, unescape);
+  page_styles: function(list, length) {
+    var s = UTF16ToString(list, length * 2);
+    var unescape = function(all, c) { return c === 'e' ? '\x1e' : c === '0' ? '\0' : c; };
+    for (var at = 0; at < s.length;) {
+      var a = s.indexOf('\x1f', at), b = s.indexOf('\x1f', a + 1), end = s.indexOf('\x1e', b + 1);
+      if (a < 0 || b < 0 || end < 0) break;
+      var id = +s.slice(at, a), name = s.slice(a + 1, b), v = s.slice(b + 1, end);
+      at = end + 1;
+      if (v.indexOf('\\') >= 0) v = v.replace(/\\([^])/g, unescape);
       if (name === '@') {
         var sheet = Page.looks || (Page.looks = document.head.appendChild(document.createElement('style')).sheet);
         sheet.insertRule(v, sheet.cssRules.length);
         continue;
       }
-      var e = Page.el(+f[0]);
+      var e = Page.el(id);
       if (!e) continue;
       switch (name.charAt(0)) {
       case '.':
