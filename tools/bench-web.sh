@@ -165,6 +165,9 @@ for interval in 1000 400; do
         pace_row "$label" "$work/pace-$interval" "$kind$interval"
         pace_row "    the floor, a plain page" "$work/floor-pace-$interval" "$kind$interval"
     done
+    row "  $what, the page's main thread busy an interval (ms)" \
+        "$(value "$work/pace-$interval" ms_per_interval "busy$interval")"
+    row "    the floor, a plain page" "$(value "$work/floor-pace-$interval" ms_per_interval "busy$interval")"
 done
 echo
 row "Memory: $soak runs by hand after 200, forced GC" "before" "after" "a run" "target: flat, < 1 KiB a run"

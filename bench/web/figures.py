@@ -191,7 +191,14 @@ def pace(args):
         driver.get(browser.address(args.lesson, f"pace={args.pace}" if args.pace != 1000 else ""))
         lesson_ready(driver)
         driver.set_script_timeout(args.runs * (4 * args.pace / 1000 + 10))
+        # The page's main thread busy, by the browser's own count of its
+        # tasks: what the run costs the processor, waits of its own included.
+        driver.execute_cdp_cmd("Performance.enable", {})
+        busy = lambda: next(m["value"] for m in driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+                            if m["name"] == "TaskDuration")
+        busy_before = busy()
         result = driver.execute_async_script(PACE, args.runs, args.pace)
+        busy_after = busy()
         for kind in ("steps", "ticks"):
             errors = result[kind]
             if args.list:
@@ -201,6 +208,8 @@ def pace(args):
             print(f"{kind}{args.pace} intervals={len(errors)} median_abs_error_ms={median(magnitudes):.3f} "
                   f"worst_abs_error_ms={max(magnitudes, default=float('nan')):.3f} "
                   f"median_error_ms={median(errors):.3f}", flush=True)
+        print(f"busy{args.pace} intervals={len(result['steps'])} "
+              f"ms_per_interval={(busy_after - busy_before) * 1000 / max(len(result['steps']), 1):.3f}", flush=True)
         if len(result["steps"]) != 4 * args.runs or result["prompts"] != args.runs:
             raise SystemExit(f"figures.py: {args.runs} runs gave {len(result['steps'])} steps and "
                              f"{result['prompts']} prompts")

@@ -27,7 +27,7 @@ int page_wait(int timeoutMs);
 void page_settle();
 int page_nextEvent(int *event);
 double page_now();
-void page_timeout(int timer, double delayMs, int kind, int detail);
+void page_timeout(int timer, double delayMs, double earlyMs, int kind, int detail);
 void page_title(const char16_t *text);
 int page_picture(int element, const char *name, int large);
 int page_query(char *out, int size);

@@ -324,15 +324,20 @@ mergeInto(LibraryManager.library, {
   page_now: function() { return performance.now(); },
   // One tick of a timer, by its number, `delay` ms from now, queued as
   // `kind` with `detail` in place of the one asked for before; a negative
-  // delay asks for none.
+  // delay asks for none. The browser's timeout comes a little late, later
+  // still once the processor has gone idle: it is set `early` ms before,
+  // and the page waits out the rest itself.
   page_timeout__deps: ['$Page'],
-  page_timeout: function(id, delay, kind, detail) {
+  page_timeout: function(id, delay, early, kind, detail) {
     clearTimeout(Page.timeouts[id]);
     delete Page.timeouts[id];
-    if (delay >= 0) Page.timeouts[id] = setTimeout(function() {
+    if (delay < 0) return;
+    var due = performance.now() + delay;
+    Page.timeouts[id] = setTimeout(function() {
       delete Page.timeouts[id];
+      while (performance.now() < due);
       Page.push(kind, id, detail, true);
-    }, delay);
+    }, Math.max(delay - early, 0));
   },
 
   page_title: function(text) { document.title = UTF16ToString(text); },

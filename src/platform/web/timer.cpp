@@ -43,7 +43,7 @@ public:
     void stop() override
     {
         if (m_running)
-            page_timeout(m_number, -1, 0, 0);
+            page_timeout(m_number, -1, 0, 0, 0);
         web::NotAfterFlush(this);
         m_running = false;
     }
@@ -70,8 +70,17 @@ private:
     // Earlier than this the browser's timeout is taken for a wake-up before
     // its time, which a timeout of another clock's rounding can be.
     static constexpr double EarlyMs = 1;
+    // How long before a tick the browser is asked to wake the page, which
+    // then waits for the tick's time itself: a step then starts on time on
+    // a processor that is already awake, for a millisecond of its time per
+    // tick.
+    static constexpr double WakeEarlyMs = 1;
 
-    void ask(double now) { page_timeout(m_number, std::max(m_deadline - now, 0.0), int(web::EventKind::TimerTick), m_started); }
+    void ask(double now)
+    {
+        page_timeout(m_number, std::max(m_deadline - now, 0.0), WakeEarlyMs, int(web::EventKind::TimerTick),
+                     m_started);
+    }
 
     static inline int lastNumber = 0;
     TTimer &m_timer;
