@@ -181,11 +181,12 @@ public:
     {
         page_text(m_label, prompt.c_str());
         page_text(m_edit, value.c_str());
-        Call(m_edit, "select");
         Access access(*this, caption, prompt);
         const bool accepted = showModal(
             caption, m_edit,
             [&] {
+                // Once shown: selecting lays out the page, which showing it
+                // has just done.
                 Call(m_edit, "select");
                 if (watcher)
                     watcher(access);
