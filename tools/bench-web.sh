@@ -4,9 +4,11 @@
 # given; Release) and prints one table in the same style, measured in Debian's
 # headless Chromium: the size of the one file, its start against a page with
 # one line of text, what each step costs, how closely an automatic run keeps
-# its pace, and whether a thousand runs leave the page as they found it.
+# its pace and what it keeps the page's main thread busy, and whether a
+# thousand runs leave the page as they found it.
 # Figures, not tests: nothing here passes or fails. Every time is taken inside
-# the page with performance.now(); on a shared machine read the medians and
+# the page with performance.now(), but the main thread's, which is the
+# browser's count of its tasks; on a shared machine read the medians and
 # ratios rather than the absolute times. Beside the steps' and the pace's
 # rows, the floor's: the same changes made by a plain page
 # (bench/web/floor.py), what no program behind the page goes below.
@@ -165,7 +167,7 @@ for interval in 1000 400; do
         pace_row "$label" "$work/pace-$interval" "$kind$interval"
         pace_row "    the floor, a plain page" "$work/floor-pace-$interval" "$kind$interval"
     done
-    row "  $what, the page's main thread busy an interval (ms)" \
+    row "  $what, main thread busy (ms)" \
         "$(value "$work/pace-$interval" ms_per_interval "busy$interval")"
     row "    the floor, a plain page" "$(value "$work/floor-pace-$interval" ms_per_interval "busy$interval")"
 done
