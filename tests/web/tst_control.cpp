@@ -99,6 +99,21 @@ TEST_CASE("a label's caption and a name for a screen reader reach the page as gi
     }
 }
 
+TEST_CASE("a text box's option reaches the page as last given, however often it is given")
+{
+    Window window;
+    auto *memo = new TMemo(&window.form);
+    memo->setBounds(0, 0, 200, 100);
+    // Each row is what is given before the page is next told.
+    const std::vector<std::vector<bool>> rows = {{true}, {false}, {true}, {true, false}, {false, true, true}, {true}};
+    for (const auto &given : rows) {
+        for (const bool on : given)
+            memo->setReadOnly(on);
+        INFO("read-only " << given.back());
+        CHECK_EQ(testing::quotedUtf16(Read("textarea", "readonly")), testing::quotedUtf16(given.back() ? u"" : u"(none)"));
+    }
+}
+
 TEST_CASE("a face named outside ASCII reaches the page's style")
 {
     Window window;
