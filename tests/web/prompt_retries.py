@@ -4,7 +4,8 @@ number with a blank after it, Cancel, Esc and the close box. It comes back
 with the last text OK'd, all of it selected (Ctrl+C copies it, typing
 replaces it), while the program still waits on row 5. Then $1F is taken as
 31: the cell shows the number, the screen the text as typed. The next run's
-first prompt is empty again.
+first prompt is empty again. Next clicked by a script behind the open prompt
+does nothing.
     prompt_retries.py path/to/if-lesson.html"""
 
 import sys
@@ -126,5 +127,36 @@ def next_right_after_ok(lesson, checks):
                      "no second prompt")
 
 
+def next_behind_the_prompt(lesson, checks):
+    """Nothing behind the open prompt can be used, not even by a script's
+    click: the step that reads x ends when x is read, and only then."""
+    with checks.case("Next clicked behind the open prompt"):
+        lesson.open()
+        lesson.press("Start")
+        lesson.wait(lambda s: s.row == 4, "row 4")
+        lesson.press("Next")
+        lesson.wait_prompt()
+        lesson.driver.execute_script("""
+            Array.prototype.filter.call(document.querySelectorAll('button.bitbtn'),
+                function(b) { return b.textContent.trim() === 'Next'; })[0].click();""")
+        time.sleep(0.3)
+        checks.equal(tuple(b for b, _ in lesson.rows_look()), tuple("yellow" if i == 4 else "white" for i in range(10)),
+                     "after the click behind it, row 5 is still highlighted")
+        checks.equal(lesson.cell_look(), "idle", "after the click behind it, x is not written")
+        checks.equal(lesson.driver.execute_script("return document.querySelectorAll('dialog[open]').length"), 1,
+                     "after the click behind it, the one prompt is open")
+        checks.equal(lesson.wait_prompt().dialog.find("textbox").focused, True,
+                     "after the click behind it, the prompt's box has the keyboard focus")
+        lesson.type("42")
+        lesson.keys(Keys.ENTER)
+        state = lesson.wait_answer_taken()
+        checks.equal((state.row, state.cell, state.screen, state.dialog is None), (5, "42", "Введите x: 42", True),
+                     "OK reads 42 and closes the prompt")
+        lesson.press("Next")
+        state = lesson.wait(lambda s: s.row == 6, "row 6")
+        checks.equal(lesson.driver.execute_script("return document.querySelectorAll('dialog[open]').length"), 0,
+                     "no prompt is open at the if statement")
+
+
 if __name__ == "__main__":
-    sys.exit(browser.run([retries, next_right_after_ok]))
+    sys.exit(browser.run([retries, next_right_after_ok, next_behind_the_prompt]))

@@ -239,7 +239,10 @@ mergeInto(LibraryManager.library, {
   // submitted a form), or for a key, its place in `keys` twice, plus one
   // with Shift. `keys` are the keys the element takes from the browser,
   // space apart, each with "Ctrl+", "Alt+" or "Meta+" held; one that an
-  // element inside took is not taken again.
+  // element inside took is not taken again. While a modal dialog is open,
+  // what comes to an element behind it is not the user's, who cannot
+  // reach it there: a script's click, say. It is dropped, as a desktop's
+  // disabled window drops it.
   page_listen__deps: ['$Page'],
   page_listen: function(id, type, kind, keys) {
     var e = Page.el(id), what = UTF8ToString(type), taken = UTF8ToString(keys).split(' ');
@@ -248,6 +251,8 @@ mergeInto(LibraryManager.library, {
       return;
     }
     e.addEventListener(what, function(event) {
+      var modal = document.querySelector('dialog:modal');
+      if (modal && !modal.contains(e)) return;
       if (what !== 'keydown') {
         Page.push(kind, id, Page.numberOf(event.submitter || event.target, e));
         return;
