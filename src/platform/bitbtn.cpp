@@ -1,5 +1,6 @@
 #include "platform/bitbtn.h"
 
+#include "platform/dialogs.h"
 #include "platform/native.h"
 
 #include <utility>
@@ -38,6 +39,10 @@ void TBitBtn::click()
 
 void TBitBtn::clicked()
 {
+    // A button behind an open prompt would start a second step inside the
+    // one that asks.
+    if (TModalScope::open())
+        return;
     Dispatch([this] {
         if (OnClick)
             OnClick(this);

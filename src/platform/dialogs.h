@@ -13,6 +13,19 @@ bool InputQuery(const String &caption, const String &prompt, String &value);
 // An error box over the active window, with the program's name as its title.
 void ShowErrorMessage(const String &text);
 
+// Held by each home's prompt and error box while it is open. Until the last
+// is closed, the windows behind take no presses: not the user's, whom the
+// toolkit keeps out, nor an accessibility client's action or a script's.
+class TModalScope {
+public:
+    TModalScope();
+    ~TModalScope();
+    TModalScope(const TModalScope &) = delete;
+    TModalScope &operator=(const TModalScope &) = delete;
+
+    static bool open();
+};
+
 // An open prompt as a test answers it: through its real controls.
 class TPromptAccess {
 public:

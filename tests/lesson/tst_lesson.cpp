@@ -24,6 +24,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Colours by the lesson's names, so that a failure reads as the window does.
@@ -271,6 +272,8 @@ public:
     }
 
     std::deque<Answer> answers;
+    // Done behind each prompt while it is open, before it is answered.
+    std::function<void()> whileOpen;
     std::vector<Seen> seen;
     // Prompts that came with no answer left; each got "1" so the run goes on.
     int unscripted = 0;
@@ -280,6 +283,8 @@ private:
     {
         Seen now{prompt.caption(), prompt.prompt(), prompt.text(), prompt.selectedText(), prompt.editFocused(),
                  prompt.maxLength(), {}, snapshot(m_form)};
+        if (whileOpen)
+            whileOpen();
         Answer next{u"1", Action::Ok};
         if (answers.empty()) {
             ++unscripted;
@@ -830,6 +835,44 @@ TEST_CASE("the box takes 255 characters")
         CHECK_EQ(seen[1].text, String(255, u'1'));
     }
     CHECK_EQ(lesson.form.z_x->caption(), u"12");
+}
+
+// A press behind the open prompt, as an accessibility client's action or a
+// script makes one, changes nothing there: the step that asks ends when x is
+// read, and only the prompt's own answer ends it.
+TEST_CASE("a button pressed behind the open prompt does nothing")
+{
+    LessonWindow window;
+    for (const char *name : {"Next", "Stop", "Pause"}) {
+        INFO(name, " pressed behind the prompt");
+        Lesson lesson(window);
+        TBitBtn *const button = std::string_view(name) == "Next"   ? lesson.form.bbNext
+                                : std::string_view(name) == "Stop" ? lesson.form.bbStop
+                                                                   : lesson.form.bbPauseAuto;
+        lesson.prompts.ok(u"42");
+        // Once: a second prompt, if the press opened one, is only answered.
+        bool pressed = false;
+        lesson.prompts.whileOpen = [button, &pressed] {
+            if (std::exchange(pressed, true))
+                return;
+            CHECK(button->enabled());
+            button->click();
+        };
+        lesson.form.bbStart->click();
+        Snapshot asking = snapshot(lesson.form);
+        light(asking, 5);
+        lesson.form.bbNext->click();
+        lesson.prompts.whileOpen = nullptr;
+        TApplication::processMessages();
+        CHECK_EQ(lesson.prompts.seen.size(), size_t(1));
+        Snapshot read = asking;
+        read.cell = u"42";
+        read.cellColour = clYellow;
+        read.screen = Lines{{Prompt + u"42"}};
+        read.nextStep = 2;
+        CHECK_WINDOW(snapshot(lesson.form), read);
+        CHECK(!lesson.form.Timer1->running());
+    }
 }
 
 TEST_CASE("every run's first prompt is empty")

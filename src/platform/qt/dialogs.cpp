@@ -227,6 +227,7 @@ void SetPromptWatcher(std::function<void(TPromptAccess &)> watcher)
 
 void ShowErrorMessage(const String &text)
 {
+    const TModalScope modal;
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQString(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
@@ -234,6 +235,7 @@ void ShowErrorMessage(const String &text)
 
 bool InputQuery(const String &caption, const String &prompt, String &value)
 {
+    const TModalScope modal;
     QWidget *const parent = owner(reusable);
     QueryDialog *dialog = reusable;
     if (dialog && dialog->isVisible()) {

@@ -303,10 +303,12 @@ void SetPromptWatcher(std::function<void(TPromptAccess &)> watcher)
 
 void ShowErrorMessage(const String &text)
 {
+    const TModalScope modal;
     FreeDialog(messages).show(text);
 }
 
 bool InputQuery(const String &caption, const String &prompt, String &value)
 {
+    const TModalScope modal;
     return FreeDialog(queries).ask(caption, prompt, value);
 }

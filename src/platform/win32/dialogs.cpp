@@ -541,6 +541,7 @@ void PreparePrompt(HWND owner)
 // while the dialog is open.
 bool InputQuery(const String &caption, const String &prompt, String &value)
 {
+    const TModalScope modal;
     using namespace win32;
     const HWND owner = OwnerWindow();
     KeptPrompt prompted = PromptFor(owner);
@@ -579,6 +580,7 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
 
 void ShowErrorMessage(const String &text)
 {
+    const TModalScope modal;
     MessageBoxW(win32::OwnerWindow(), win32::Wide(text), L"" IFLESSON_NAME, MB_OK | MB_ICONERROR);
 }
 
