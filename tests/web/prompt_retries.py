@@ -102,22 +102,29 @@ def retries(lesson, checks):
                      "' 05' is taken: the cell shows 5, the screen the text")
 
 
+# A script's click on Next, which no hand makes: at once, or behind a prompt.
+CLICK_NEXT = """Array.prototype.filter.call(document.querySelectorAll('button.bitbtn'),
+    function(b) { return b.textContent.trim() === 'Next'; })[0].click();"""
+
+
+def prompt_opened(lesson):
+    """A fresh run by hand on the statement that reads x, its prompt open."""
+    lesson.open()
+    lesson.press("Start")
+    lesson.wait(lambda s: s.row == 4, "row 4")
+    lesson.press("Next")
+    lesson.wait_prompt()
+
+
 def next_right_after_ok(lesson, checks):
     """A click on Next that comes as the prompt closes is the next step's,
     never a second prompt inside the first."""
     with checks.case("Next clicked in the same moment as OK"):
-        lesson.open()
-        lesson.press("Start")
-        lesson.wait(lambda s: s.row == 4, "row 4")
-        lesson.press("Next")
-        lesson.wait_prompt()
+        prompt_opened(lesson)
         lesson.type("42")
         # Both in one script, as fast as no hand could: the dialog closes on
         # OK's click, and the window takes the next click at once.
-        lesson.driver.execute_script("""
-            document.querySelector('dialog[open] button[value=ok]').click();
-            Array.prototype.filter.call(document.querySelectorAll('button.bitbtn'),
-                function(b) { return b.textContent.trim() === 'Next'; })[0].click();""")
+        lesson.driver.execute_script("document.querySelector('dialog[open] button[value=ok]').click();" + CLICK_NEXT)
         state = lesson.wait(lambda s: s.row == 6, "row 6")
         time.sleep(0.3)
         state = lesson.state()
@@ -131,14 +138,8 @@ def next_behind_the_prompt(lesson, checks):
     """Nothing behind the open prompt can be used, not even by a script's
     click: the step that reads x ends when x is read, and only then."""
     with checks.case("Next clicked behind the open prompt"):
-        lesson.open()
-        lesson.press("Start")
-        lesson.wait(lambda s: s.row == 4, "row 4")
-        lesson.press("Next")
-        lesson.wait_prompt()
-        lesson.driver.execute_script("""
-            Array.prototype.filter.call(document.querySelectorAll('button.bitbtn'),
-                function(b) { return b.textContent.trim() === 'Next'; })[0].click();""")
+        prompt_opened(lesson)
+        lesson.driver.execute_script(CLICK_NEXT)
         time.sleep(0.3)
         checks.equal(tuple(b for b, _ in lesson.rows_look()), tuple("yellow" if i == 4 else "white" for i in range(10)),
                      "after the click behind it, row 5 is still highlighted")
