@@ -133,6 +133,11 @@ protected:
             return onClose();
         case WM_ACTIVATE:
             return onActivate(wParam);
+        case WM_ENABLE:
+            // Nothing of the window is drawn by its own enabled state; it is
+            // disabled and enabled again for every prompt, and a repaint of
+            // the whole would only delay the prompt's.
+            return 0;
         case WM_ANNOUNCE:
             return onAnnounce();
         case WM_GETICON:
