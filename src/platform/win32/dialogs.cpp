@@ -327,14 +327,14 @@ void SetTexts(KeptPrompt &kept, const String &caption, const String &prompt)
     kept.prompt = prompt;
 }
 
-// A prompt made ahead set for one question.
+// A prompt made ahead set for one question. Its edit box is empty: each
+// prompt is asked once.
 void Pose(KeptPrompt &kept, Question &question)
 {
     SetWindowLongPtrW(kept.dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&question));
     SetTexts(kept, question.caption, question.prompt);
-    const HWND edit = GetDlgItem(kept.dialog, EditId);
-    if (WindowText(edit) != question.value)
-        SetWindowTextW(edit, Wide(question.value));
+    if (!question.value.empty())
+        SetDlgItemTextW(kept.dialog, EditId, Wide(question.value));
 }
 
 INT_PTR OnCommand(HWND dialog, Question &question, WORD id)
@@ -417,6 +417,14 @@ INT_PTR CALLBACK PromptProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         if (question)
             question->answer = IDCANCEL;
         return FALSE;
+    case WM_NCACTIVATE:
+        // Activated before it shows, for the focus to be in its box: its
+        // frame is drawn when it shows, in the state this leaves it in.
+        if (!IsWindowVisible(dialog)) {
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, DefWindowProcW(dialog, message, wParam, -1));
+            return TRUE;
+        }
+        return FALSE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -490,12 +498,16 @@ void RunPrompt(HWND dialog, const Question &question)
     MSG message;
     bool shown = false;
     while (!question.answer && IsWindow(dialog)) {
-        if (!shown && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        // Until it shows, whatever is waiting is taken at once.
+        BOOL got = !shown && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+        if (got)
+            got = message.message != WM_QUIT;
+        else if (!shown) {
             shown = true;
             ShowWindow(dialog, SW_SHOWNORMAL);
             continue;
-        }
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        } else
+            got = GetMessageW(&message, nullptr, 0, 0);
         if (got == -1)
             ThrowLastError("GetMessageW");
         if (!got) {
@@ -555,7 +567,9 @@ bool InputQuery(const String &caption, const String &prompt, String &value)
     const bool disabled = owner && !EnableWindow(owner, FALSE);
     const HWND edit = GetDlgItem(dialog, EditId);
     SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
+    // An empty box has nothing to select.
+    if (!value.empty())
+        SendMessageW(edit, EM_SETSEL, 0, -1);
     // Seen once its loop runs: first in the queue, so before the dialog
     // shows, as with DialogBox.
     PostMessageW(dialog, WM_PROMPTSHOWN, 0, 0);
