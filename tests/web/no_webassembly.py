@@ -1,5 +1,6 @@
 """A browser that cannot run WebAssembly gets one line saying so, and the
-page neither hangs nor shows half a lesson."""
+page neither hangs nor shows half a lesson. One that has no decoder of
+base64 of its own, as browsers before 2025 have none, runs the lesson."""
 
 import sys
 import time
@@ -28,6 +29,19 @@ def main():
             checks.equal(lines, [NOTICE], "the page's text is one line")
             checks.equal(driver.execute_script("return document.querySelectorAll('main, dialog[open]').length"), 0,
                          "no window and no dialog")
+        with checks.case("without the browser's own base64 decoder"):
+            lesson = browser.Lesson(page)
+            try:
+                lesson.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                              {"source": "delete Uint8Array.fromBase64;"})
+                state = lesson.open()
+                checks.must(lesson.driver.execute_script("return typeof Uint8Array.fromBase64") == "undefined",
+                            "the browser has no decoder of its own")
+                checks.equal([browser.squeezed(o.name) for o in state.options],
+                             [browser.squeezed(line) for line in browser.LISTING], "the code's rows")
+                checks.equal(state.enabled, browser.AT_REST, "the buttons at rest")
+            finally:
+                lesson.close()
         with checks.case("with WebAssembly"):
             plain = browser.start()
             try:

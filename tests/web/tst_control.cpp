@@ -10,18 +10,23 @@
 
 #include <emscripten.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
 // What the page holds: the element with the given id's `what` ("value",
-// "text", an attribute's name, or "font" for its computed font family),
+// "text", an attribute's name, "font" for its computed font family, or
+// "place" for its left, top, width and height inside its parent, "where"
+// for the left and top alone),
 // read as UTF-16 so that every unit comes back as the page has it.
 EM_JS(int, page_read, (const char *selector, const char *what, char16_t *out, int size), {
     var e = document.querySelector(UTF8ToString(selector)), w = UTF8ToString(what);
     var v = !e ? '(no element)' : w === 'value' ? e.value : w === 'text' ? e.textContent
-          : w === 'font' ? getComputedStyle(e).fontFamily : e.getAttribute(w);
+          : w === 'font' ? getComputedStyle(e).fontFamily
+          : w === 'place' ? [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight].join(' ')
+          : w === 'where' ? [e.offsetLeft, e.offsetTop].join(' ') : e.getAttribute(w);
     if (v === null) v = '(none)';
     if (out) {
         for (var i = 0; i < v.length && i < size; ++i) HEAP16[(out >> 1) + i] = v.charCodeAt(i);
@@ -125,6 +130,45 @@ TEST_CASE("a face named outside ASCII reaches the page's style")
     label->setControlFont(font);
     CHECK_EQ(testing::quotedUtf16(Read("[data-control]:not(main)", "font")),
              testing::quotedUtf16(u"\"Шрифт Ёлка\", sans-serif"));
+}
+
+TEST_CASE("a control stands where it was last placed, with no size until it is given one")
+{
+    Window window;
+    // A label would take the size of its caption, and a button with no
+    // size keeps its edges, so only where it stands is read of it.
+    auto *label = new TLabel(&window.form);
+    label->setCaption(u"Условный оператор");
+    auto *button = new TBitBtn(&window.form);
+    button->setCaption(u"Start");
+    struct Place {
+        const char *name;
+        int left, top, width, height;
+    };
+    // Each row follows the one before: to a place and back to none.
+    const std::vector<Place> rows = {
+        {"as made", 0, 0, 0, 0},
+        {"at the top left, sized", 0, 0, 120, 30},
+        {"moved, no width", 15, 0, 0, 20},
+        {"moved, no height", 7, 9, 40, 0},
+        {"back to the top left with no size", 0, 0, 0, 0},
+    };
+    const auto text = [](std::initializer_list<int> numbers) {
+        std::string joined;
+        for (const int n : numbers)
+            joined += (joined.empty() ? "" : " ") + std::to_string(n);
+        return FromUtf8(joined);
+    };
+    for (const Place &row : rows) {
+        INFO(row.name);
+        if (&row != &rows.front()) {
+            label->setBounds(row.left, row.top, row.width, row.height);
+            button->setBounds(row.left, row.top, row.width, row.height);
+        }
+        CHECK_EQ(testing::quotedUtf16(Read("[data-control]:not(main):not(button)", "place")),
+                 testing::quotedUtf16(text({row.left, row.top, row.width, row.height})));
+        CHECK_EQ(testing::quotedUtf16(Read("button.bitbtn", "where")), testing::quotedUtf16(text({row.left, row.top})));
+    }
 }
 
 int main(int argc, char **argv)
