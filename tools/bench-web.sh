@@ -11,7 +11,8 @@
 # browser's count of its tasks; on a shared machine read the medians and
 # ratios rather than the absolute times. Beside the steps' and the pace's
 # rows, the floor's: the same changes made by a plain page
-# (bench/web/floor.py), what no program behind the page goes below.
+# (bench/web/floor.py), what no program behind the page goes below; beside
+# the start's, that page's markup with no script.
 #
 #   BENCH_RUNS=N  start-up runs per page (default 15, at least 10)
 #   BENCH_SOAK=N  runs by hand for the memory rows (default 1000)
@@ -88,9 +89,14 @@ work_us() { value "$work/work" "$2" "$1"; }
 # The floor: a plain page with the lesson's elements whose steps make the
 # very changes that the lesson's recorded steps made (bench/web/floor.py),
 # measured by the same driver.
-"$python" "$root/bench/web/floor.py" "$work/work" "$work/floor.html"
+"$python" "$root/bench/web/floor.py" "$work/work" "$work/floor.html" "$work/floor-start.html"
 "${figures[@]}" steps "$work/floor.html" >"$work/floor" || { cat "$work/floor" >&2; exit 1; }
 floor_us() { value "$work/floor" "$2" "$1"; }
+# The start's floor: the lesson's window as plain markup with no script,
+# against the one-line page again.
+"${figures[@]}" start "$work/floor-start.html" "$work/baseline.html" --runs "$runs" |
+    sed -n 's/^lesson /floor-start /p; s/^bare /floor-bare /p' >>"$work/startup"
+medians "floor-start floor-bare" "first_frame_ms shown_ms"
 clock_us="$(sed -n 's/^clock_us=//p' "$work/work")"
 
 # --- pace ------------------------------------------------------------------
@@ -113,6 +119,7 @@ row "  if-lesson-$version-web.zip" "$(kb "$zip_bytes")" ""
 echo
 row "Start-up: navigation to first frame, file://" "if-lesson" "one line" "ratio" "target <= 1.25"
 pair_row "  first frame, lesson ready, ms ($runs runs each)" lesson bare first_frame_ms 1.25
+pair_row "    the floor, its window as a plain page, no script" floor-start floor-bare first_frame_ms
 pair_row "  shown with the focus on the tabs, ms" lesson bare shown_ms
 pair_row "  first contentful paint, the browser's, ms" lesson bare first_paint_ms
 pair_row "  DOMContentLoaded handled, ms" lesson bare dom_loaded_ms

@@ -4,14 +4,17 @@ WebAssembly, that holds the lesson's elements as the lesson's page has them
 the very changes each step of the lesson makes, element by element, with
 plain DOM calls: what no program behind the page can go below.
 
-  floor.py WORK OUT.html
+  floor.py WORK OUT.html [START.html]
 
 WORK is what bench-page-step-work printed: its "floor-step" lines (the
 changes of one recorded run of each operation) and its "floor-page" line
 (the page's markup). The page it writes is measured as that page is, by
 figures.py: `steps` (the same driver: a timer's tick, the changes, the same
 layout read; the same lines printed) and `pace` (an automatic run by its
-Auto button, 42 typed at each prompt, the steps of a run reading 42)."""
+Auto button, 42 typed at each prompt, the steps of a run reading 42).
+START.html, when asked for, is the floor of the start: the same markup and
+style sheets with no script at all, what the browser alone takes to show the
+lesson's window."""
 
 import html
 import json
@@ -251,10 +254,15 @@ def main():
     record = json.dumps({"steps": steps, "page": page}, ensure_ascii=False).replace("</", "<\\/")
     css = page["css"].replace("</", "<\\/")
     body = "".join(f' {name}="{html.escape(value)}"' for name, value in page["body"])
-    with open(target, "w", encoding="utf-8") as f:
-        f.write(f"<!DOCTYPE html>\n<html lang=\"{html.escape(page['lang'])}\">\n<head>\n<meta charset=\"utf-8\">\n"
-                f"<title>{html.escape(page['title'])}</title>\n<style>\n{css}\n</style>\n"
-                f"<script>\nvar FLOOR = {record};\n{DRIVER}</script>\n</head>\n<body{body}>{page['html']}</body>\n</html>\n")
+    def write(path, script):
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(f"<!DOCTYPE html>\n<html lang=\"{html.escape(page['lang'])}\">\n<head>\n<meta charset=\"utf-8\">\n"
+                    f"<title>{html.escape(page['title'])}</title>\n<style>\n{css}\n</style>\n{script}"
+                    f"</head>\n<body{body}>{page['html']}</body>\n</html>\n")
+
+    write(target, f"<script>\nvar FLOOR = {record};\n{DRIVER}</script>\n")
+    if len(sys.argv) > 3:
+        write(sys.argv[3], "")
 
 
 if __name__ == "__main__":
