@@ -70,6 +70,7 @@ public:
         const bool first = !m_placed;
         if (first) {
             m_placed = true;
+            applyPlaces();
             MakeWaitingMemos(handle());
             centreOnDesktop();
             // Focus rectangles as the desktop has them: hidden until the
@@ -85,6 +86,8 @@ public:
     void closeWindow() override { SendMessageW(handle(), WM_CLOSE, 0, 0); }
 
     bool windowShown() const override { return IsWindowVisible(handle()); }
+
+    bool holdsPlaces() const override { return !m_placed; }
 
     // What one event announces is said together, once it is handled.
     void announce(const String &text) override

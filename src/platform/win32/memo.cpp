@@ -232,7 +232,7 @@ private:
         // the old one goes.
         UniqueWindow old(releaseWindow());
         createSystem(L"EDIT", m_style | (m_memo.visible() ? WS_VISIBLE : 0) | (m_memo.readOnly() ? ES_READONLY : 0),
-                     WS_EX_CLIENTEDGE, parentHandle());
+                     WS_EX_CLIENTEDGE, parentHandle(), {}, startPlace());
         if (const HWND after = old ? old.get() : windowBefore())
             SetWindowPos(handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         old.reset();

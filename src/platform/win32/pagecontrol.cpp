@@ -23,7 +23,7 @@ public:
     {
         createSystem(WC_TABCONTROLW,
                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_FOCUSONBUTTONDOWN,
-                     WS_EX_CONTROLPARENT, parentHandle());
+                     WS_EX_CONTROLPARENT, parentHandle(), {}, startPlace());
         appearanceChanged();
         describe();
     }
@@ -54,8 +54,7 @@ public:
 
     TRect pageArea() const override
     {
-        RECT r;
-        GetClientRect(handle(), &r);
+        RECT r = placedClient();
         SendMessageW(handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
         // In the layout's pixels, inside the frame the tabs leave.
         const double s = ScaleFactor();
@@ -312,7 +311,7 @@ public:
     explicit TabSheet(TTabSheet &page) : NativeControl(page)
     {
         create(PageClass, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (page.visible() ? WS_VISIBLE : 0),
-               WS_EX_CONTROLPARENT, parentHandle(), page.caption());
+               WS_EX_CONTROLPARENT, parentHandle(), page.caption(), startPlace());
         describe();
     }
 
