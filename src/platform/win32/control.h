@@ -102,11 +102,10 @@ private:
 
     RECT placeFor(const TRect &bounds) const;
     bool placesHeld() const;
+    void moveTo(const RECT &r, UINT flags);
 
     TControl &m_control;
     std::vector<DrawnControl *> m_parts;
-    void moveTo(const RECT &r, UINT flags);
-
     RECT m_place{}; // where the window goes
     RECT m_at{};    // where it stands: elsewhere while its form holds it
 };
