@@ -15,6 +15,11 @@
 # the program's own start, not Wine's.
 #
 #   BENCH_RUNS=N  start-up runs per program (default 15, at least 10)
+#   BENCH_AGAINST=FILE  another build's if-lesson.exe (the one before a
+#                 change), started in turn with this one in every start-up
+#                 round: the table then sets the two side by side, each round
+#                 and all together, so that a change is read from one machine
+#                 in one load
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 cd "$root" || exit 1
@@ -23,6 +28,11 @@ cd "$root" || exit 1
 build="${1:-build-bench-windows}"
 runs="${BENCH_RUNS:-15}"
 [ "$runs" -ge 10 ] || runs=10
+against="${BENCH_AGAINST:-}"
+if [ -n "$against" ]; then
+    [ -f "$against" ] || { echo "BENCH_AGAINST: no file $against" >&2; exit 1; }
+    against="$(cd "$(dirname "$against")" && pwd)/$(basename "$against")"
+fi
 began=$(date +%s)
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -63,15 +73,29 @@ bare_pixels=(--pixel 453,270=f5f5f5 --pixel 5,5=f5f5f5 --pixel 200,20=f5f5f5)
 probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
 probe warmup "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
 probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$bench/bench-same-controls.exe"
-for _ in $(seq "$runs"); do
+[ -z "$against" ] || probe warmup "${lesson_pixels[@]}" -- "$WIN_WINE" "$against"
+# also NAME: the last run's figures once more, as one of NAME's
+also() { tail -n 1 "$work/startup" | sed "s/^[^ ]* /$1 /" >>"$work/startup"; }
+# With another build, rounds of five runs each: its run comes just before
+# this build's, and each round is also set against the same controls of
+# its own time.
+round=1
+for run in $(seq "$runs"); do
+    if [ -n "$against" ]; then
+        probe other "${lesson_pixels[@]}" -- "$WIN_WINE" "$against"
+        also "other-$round"
+    fi
     probe lesson "${lesson_pixels[@]}" -- "$WIN_WINE" "$lesson"
+    also "lesson-$round"
     probe bare "${bare_pixels[@]}" -- "$WIN_WINE" "$bench/bench-bare-window.exe"
     # Its code panel, screen, cell and Start button stand where the
     # lesson's do, in the same colours.
     probe same "${lesson_pixels[@]}" -- "$WIN_WINE" "$bench/bench-same-controls.exe"
+    also "same-$round"
+    [ $((run % 5)) -eq 0 ] && round=$((round + 1))
 done
 
-medians "lesson bare same" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
+medians "lesson bare same other" "first_frame_ms mapped_ms cpu_ms vmhwm_kb rssanon_kb rssfile_kb rssshmem_kb"
 
 # Where each one's start-up goes, told from inside: a line per run.
 for _ in $(seq "$runs"); do
@@ -136,6 +160,22 @@ pair_row "  resident at the end: heap, stacks (RssAnon), kB" lesson same rssanon
 pair_row "  the same controls against bare+lbl: first frame" same bare first_frame_ms
 pair_row "  the same controls against bare+lbl: VmHWM, MiB" same bare vmhwm_kb
 echo
+if [ -n "$against" ]; then
+    # The other build's runs came each just before one of this build's.
+    row "Start-up against the other build ($(basename "$against"))" "if-lesson" "other" "ratio"
+    pair_row "  first frame on screen, ms" lesson other first_frame_ms
+    pair_row "  processor time, ms" lesson other cpu_ms
+    pair_row "  peak resident (VmHWM), MiB" lesson other vmhwm_kb
+    row "  first frame by round (5 runs each), ms" "if-lesson" "other" "ratio" "each against the same controls"
+    for r in $(seq "$round"); do
+        grep -q "^lesson-$r " "$work/startup" || continue
+        medians "lesson-$r other-$r same-$r" first_frame_ms
+        a="lesson_${r}_first_frame_ms" b="other_${r}_first_frame_ms" s="same_${r}_first_frame_ms"
+        row "    round $r" "${!a}" "${!b}" "$(ratio "${!a}" "${!b}")" \
+            "$(ratio "${!a}" "${!s}") and $(ratio "${!b}" "${!s}") (same ${!s})"
+    done
+    echo
+fi
 row "Work per step, in the shown window, us" "handler" "+ repaint" "" "target: handler under 1000"
 row "  build window + FormCreate" "$(work_us build)" ""
 row "  build, show, first paint" "$(work_us build+show+paint)" ""

@@ -25,7 +25,7 @@ public:
     explicit BitBtn(TBitBtn &button) : NativeControl(button), m_button(button)
     {
         createSystem(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW, 0, parentHandle(),
-                     button.caption());
+                     button.caption(), startPlace());
         describe();
     }
 

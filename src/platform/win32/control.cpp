@@ -54,24 +54,78 @@ POINT LayoutOrigin(const TControl *control)
 } // namespace
 
 // Enlarged, each edge goes where the window's edge at that place goes, so
-// neighbours meet without a gap whatever the rounding; the children follow.
-void ControlWindow::place(const TRect &bounds)
+// neighbours meet without a gap whatever the rounding.
+RECT ControlWindow::placeFor(const TRect &bounds) const
 {
     TRect r = bounds;
-    const bool scaled = ScaleFactor() != 1.0;
-    if (scaled) {
+    if (ScaleFactor() != 1.0) {
         const POINT origin = LayoutOrigin(m_control.parent());
         const int left = Scaled(origin.x + bounds.left), top = Scaled(origin.y + bounds.top);
         r = {left - Scaled(origin.x), top - Scaled(origin.y), Scaled(origin.x + bounds.right()) - left,
              Scaled(origin.y + bounds.bottom()) - top};
     }
-    SetWindowPos(handle(), nullptr, r.left, r.top, std::max(r.width, 0), std::max(r.height, 0),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    if (scaled) {
+    return {r.left, r.top, r.left + std::max(r.width, 0), r.top + std::max(r.height, 0)};
+}
+
+RECT ControlWindow::startPlace(bool fillParent)
+{
+    m_place = placeFor(m_control.bounds());
+    if (fillParent && IsRectEmpty(&m_place) && !GetClientRect(parentHandle(), &m_place))
+        SetRectEmpty(&m_place);
+    m_at = m_place;
+    return m_place;
+}
+
+bool ControlWindow::placesHeld() const
+{
+    const TControl *top = &m_control;
+    while (top->parent())
+        top = top->parent();
+    const ControlWindow *form = WindowOf(top);
+    return form && form->holdsPlaces();
+}
+
+void ControlWindow::moveTo(const RECT &r, UINT flags)
+{
+    if (EqualRect(&r, &m_at))
+        return;
+    m_at = r;
+    SetWindowPos(handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 flags | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Enlarged, the children follow: their edges are where the layout's are.
+void ControlWindow::place(const TRect &bounds)
+{
+    m_place = placeFor(bounds);
+    if (!placesHeld())
+        moveTo(m_place, 0);
+    if (ScaleFactor() != 1.0) {
         for (const TControl *child : m_control.controls())
             if (ControlWindow *window = WindowOf(child))
                 window->place(child->bounds());
     }
+}
+
+// The form is not shown yet: nothing is drawn for the moves.
+void ControlWindow::applyPlaces()
+{
+    for (const TControl *child : m_control.controls()) {
+        if (ControlWindow *window = WindowOf(child); window && window->handle()) {
+            window->moveTo(window->m_place, SWP_NOREDRAW | SWP_NOCOPYBITS);
+            window->applyPlaces();
+        }
+    }
+}
+
+RECT ControlWindow::placedClient() const
+{
+    RECT client{};
+    if (!EqualRect(&m_place, &m_at))
+        client = {0, 0, m_place.right - m_place.left, m_place.bottom - m_place.top};
+    else
+        GetClientRect(handle(), &client);
+    return client;
 }
 
 // The window redraws itself on WM_ENABLE: the system's controls do, and so

@@ -53,9 +53,22 @@ public:
     virtual void keepFocus(HWND target) { SetFocus(target); }
     virtual bool tabKey(const MSG &) { return false; }
 
+    // Until its form is first shown, a window's moves are only noted: the
+    // layout settles in many steps, and each move under Wine is a round trip
+    // to its server and a WM_SIZE. The form then puts every window where it
+    // ended, once (applyPlaces).
+    virtual bool holdsPlaces() const { return false; }
+    void applyPlaces();
+
 protected:
-    // Puts the window at `bounds` of its parent.
+    // Puts the window at `bounds` of its parent; nothing when it is there.
     void place(const TRect &bounds);
+    // Where a window of this control is made: where its bounds put it now;
+    // with `fillParent`, while they are empty, all of its parent's client area.
+    RECT startPlace(bool fillParent = false);
+    // The client area the window has or, while its move waits, will have
+    // (a window with no frame of its own).
+    RECT placedClient() const;
     void applyEnabled();
     void applyVisible();
     // The window's text is the control's text, as a screen reader reads it.
@@ -87,8 +100,14 @@ private:
     // The window's accessible object, with its drawn controls (hostobject.cpp).
     LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
 
+    RECT placeFor(const TRect &bounds) const;
+    bool placesHeld() const;
+    void moveTo(const RECT &r, UINT flags);
+
     TControl &m_control;
     std::vector<DrawnControl *> m_parts;
+    RECT m_place{}; // where the window goes
+    RECT m_at{};    // where it stands: elsewhere while its form holds it
 };
 
 // The hooks every control answers the same way, for each kind's interface.

@@ -70,6 +70,7 @@ public:
         const bool first = !m_placed;
         if (first) {
             m_placed = true;
+            applyPlaces();
             MakeWaitingMemos(handle());
             centreOnDesktop();
             // Focus rectangles as the desktop has them: hidden until the
@@ -85,6 +86,8 @@ public:
     void closeWindow() override { SendMessageW(handle(), WM_CLOSE, 0, 0); }
 
     bool windowShown() const override { return IsWindowVisible(handle()); }
+
+    bool holdsPlaces() const override { return !m_placed; }
 
     // What one event announces is said together, once it is handled.
     void announce(const String &text) override
@@ -156,12 +159,16 @@ private:
     {
         const TRect &client = m_form.bounds();
         const int width = Scaled(client.width), height = Scaled(client.height);
+        // Without a size yet the window keeps the one it was made with, and
+        // at its size already it is not resized to it again.
+        RECT got;
+        if (width <= 0 || height <= 0 || (GetClientRect(handle(), &got) && got.right == width && got.bottom == height))
+            return;
         RECT r{0, 0, width, height};
         AdjustWindowRectEx(&r, Style, FALSE, ExStyle);
         SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         // Where the frame turned out otherwise than reckoned, by what it missed.
-        RECT got;
         GetClientRect(handle(), &got);
         const int dx = width - got.right, dy = height - got.bottom;
         if (dx || dy)

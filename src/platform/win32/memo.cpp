@@ -231,8 +231,11 @@ private:
         // The new EDIT takes the old one's place among its siblings before
         // the old one goes.
         UniqueWindow old(releaseWindow());
+        // The text goes in once the EDIT has its font, all of it: not at its
+        // first messages, to be laid out again in the font.
+        m_kept = All;
         createSystem(L"EDIT", m_style | (m_memo.visible() ? WS_VISIBLE : 0) | (m_memo.readOnly() ? ES_READONLY : 0),
-                     WS_EX_CLIENTEDGE, parentHandle());
+                     WS_EX_CLIENTEDGE, parentHandle(), {}, startPlace());
         if (const HWND after = old ? old.get() : windowBefore())
             SetWindowPos(handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         old.reset();

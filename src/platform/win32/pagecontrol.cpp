@@ -19,11 +19,14 @@ namespace {
 // time. Ctrl+Tab and Ctrl+Shift+Tab turn the page while it has the focus.
 class PageControl final : public NativeControl<TNativePageControl> {
 public:
+    // A tab control narrower than its tabs makes a scroll control of its
+    // own, and only hides it once they fit: with no size yet, it is made as
+    // large as the area it mostly fills.
     explicit PageControl(TPageControl &pages) : NativeControl(pages), m_pages(pages)
     {
         createSystem(WC_TABCONTROLW,
                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_FOCUSONBUTTONDOWN,
-                     WS_EX_CONTROLPARENT, parentHandle());
+                     WS_EX_CONTROLPARENT, parentHandle(), {}, startPlace(true));
         appearanceChanged();
         describe();
     }
@@ -54,8 +57,7 @@ public:
 
     TRect pageArea() const override
     {
-        RECT r;
-        GetClientRect(handle(), &r);
+        RECT r = placedClient();
         SendMessageW(handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
         // In the layout's pixels, inside the frame the tabs leave.
         const double s = ScaleFactor();
@@ -312,7 +314,7 @@ public:
     explicit TabSheet(TTabSheet &page) : NativeControl(page)
     {
         create(PageClass, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (page.visible() ? WS_VISIBLE : 0),
-               WS_EX_CONTROLPARENT, parentHandle(), page.caption());
+               WS_EX_CONTROLPARENT, parentHandle(), page.caption(), startPlace());
         describe();
     }
 

@@ -15,7 +15,7 @@ public:
     explicit Panel(TPanel &panel) : NativeControl(panel), m_panel(panel)
     {
         create(PanelClass, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
-               parentHandle(), panel.caption());
+               parentHandle(), panel.caption(), startPlace());
         describe();
     }
 

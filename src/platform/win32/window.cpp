@@ -151,20 +151,24 @@ Window *Window::fromHandle(HWND window)
     return it == objects.end() ? nullptr : it->second;
 }
 
-void Window::create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text)
+void Window::create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text,
+                    const RECT &at)
 {
     RegisterOwnClass(windowClass, windowProc);
     const auto id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(INT_PTR(NextChildId())) : nullptr;
     // The handle is attached in WM_NCCREATE, so the first messages reach
     // this object too.
-    if (!CreateWindowExW(exStyle, windowClass, Wide(text), style, 0, 0, 0, 0, parent, id, Instance(), this))
+    if (!CreateWindowExW(exStyle, windowClass, Wide(text), style, at.left, at.top, at.right - at.left,
+                         at.bottom - at.top, parent, id, Instance(), this))
         ThrowLastError("CreateWindowExW");
 }
 
-void Window::createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text)
+void Window::createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text,
+                          const RECT &at)
 {
     const auto id = (style & WS_CHILD) ? reinterpret_cast<HMENU>(INT_PTR(NextChildId())) : nullptr;
-    HWND window = CreateWindowExW(exStyle, windowClass, Wide(text), style, 0, 0, 0, 0, parent, id, Instance(), nullptr);
+    HWND window = CreateWindowExW(exStyle, windowClass, Wide(text), style, at.left, at.top, at.right - at.left,
+                                  at.bottom - at.top, parent, id, Instance(), nullptr);
     if (!window)
         ThrowLastError("CreateWindowExW");
     m_system = true;

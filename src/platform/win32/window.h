@@ -73,9 +73,12 @@ public:
     virtual bool dialogKey(const MSG &message);
 
 protected:
-    void create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text = {});
+    // Made at `at` of its parent's client area, when its place is known.
+    void create(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text = {},
+                const RECT &at = {});
     // A system control (EDIT, BUTTON, the tab control) made for this object.
-    void createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text = {});
+    void createSystem(const wchar_t *windowClass, DWORD style, DWORD exStyle, HWND parent, const String &text = {},
+                      const RECT &at = {});
     void destroyWindow();
     // Lets go of the window without destroying it: its messages no longer
     // reach this object, which may make another.
