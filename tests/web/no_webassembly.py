@@ -1,6 +1,6 @@
 """A browser that cannot run WebAssembly gets one line saying so, and the
 page neither hangs nor shows half a lesson. One that has no decoder of
-base64 of its own, as browsers before 2025 have none, runs the lesson."""
+base64 of its own, as older browsers have none, runs the lesson."""
 
 import sys
 import time

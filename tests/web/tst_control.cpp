@@ -1,6 +1,7 @@
 // What the controls hand the page reaches it unchanged, whatever the text
 // holds: a text box's value, a label's text, a name for a screen reader and
-// a face's name in a style. Each is read back from the page's own element.
+// a face's name in a style; and a control stands where it was placed. Each
+// is read back from the page's own element.
 
 #define DOCTEST_CONFIG_IMPLEMENT
 #include "testing.h"
