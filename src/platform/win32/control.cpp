@@ -354,7 +354,8 @@ bool HasFrame(HWND window)
 {
     constexpr LONG_PTR FrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL;
     constexpr LONG_PTR FrameExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
-    return (GetWindowLongPtrW(window, GWL_STYLE) & FrameStyles) || (GetWindowLongPtrW(window, GWL_EXSTYLE) & FrameExStyles);
+    return (GetWindowLongPtrW(window, GWL_STYLE) & FrameStyles) ||
+           (GetWindowLongPtrW(window, GWL_EXSTYLE) & FrameExStyles);
 }
 
 // The layer's own classes paint all of themselves, into a buffer; the

@@ -326,9 +326,18 @@ void MakeWaitingMemos(HWND window)
     SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR timer, DWORD) {
         KillTimer(nullptr, timer);
         const std::vector<Memo *> rest = Waiting();
-        for (Memo *memo : rest)
-            if (IsWindowVisible(GetAncestor(memo->parentHandle(), GA_ROOT)))
+        for (Memo *memo : rest) {
+            if (!IsWindowVisible(GetAncestor(memo->parentHandle(), GA_ROOT)))
+                continue;
+            try {
                 memo->make();
+            } catch (...) {
+                // Not through the system's frames: it waits again, to be
+                // made when its page shows or it takes the focus.
+                if (!memo->handle())
+                    Waiting().push_back(memo);
+            }
+        }
     });
 }
 
