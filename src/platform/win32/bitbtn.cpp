@@ -82,6 +82,11 @@ protected:
         switch (message) {
         case WM_ERASEBKGND:
             return 1;
+        case WM_NCPAINT:
+            // No frame: nothing to draw there (see ControlWindow).
+            if (!HasFrame(handle()))
+                return 0;
+            return ControlWindow::handleMessage(message, wParam, lParam);
         case WM_LBUTTONDBLCLK:
             // An owner-drawn BUTTON reports a second quick click as a double
             // click; here it is a press like the first.

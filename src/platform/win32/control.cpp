@@ -350,6 +350,14 @@ void DrawnControl::notifyAccessible(DWORD event) const
     NotifyWinEvent(event, m_host->handle(), OBJID_CLIENT, m_partId);
 }
 
+bool HasFrame(HWND window)
+{
+    constexpr LONG_PTR FrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL;
+    constexpr LONG_PTR FrameExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    return (GetWindowLongPtrW(window, GWL_STYLE) & FrameStyles) ||
+           (GetWindowLongPtrW(window, GWL_EXSTYLE) & FrameExStyles);
+}
+
 // The layer's own classes paint all of themselves, into a buffer; the
 // system's controls paint as they do.
 LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -359,6 +367,13 @@ LRESULT ControlWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (systemControl())
         return defaultHandling(message, wParam, lParam);
     switch (message) {
+    case WM_NCPAINT:
+        // A window without a frame has nothing outside its client area to
+        // draw; the system's drawing of nothing is a round trip to the
+        // window server under Wine, for every window as the form shows.
+        if (!HasFrame(handle()))
+            return 0;
+        return defaultHandling(message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

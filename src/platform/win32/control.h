@@ -20,6 +20,10 @@ class DrawnControl;
 // their parent's background show it, and buttons and tabs are themed.
 bool VisualStyles();
 
+// Whether the window has anything outside its client area: a border, a
+// caption, an edge or scroll bars.
+bool HasFrame(HWND window);
+
 // The window of one control: what each kind does the same way with the
 // control's settings, and painting into a buffer.
 class ControlWindow : public Window {

@@ -166,8 +166,12 @@ private:
             return;
         RECT r{0, 0, width, height};
         AdjustWindowRectEx(&r, Style, FALSE, ExStyle);
-        SetWindowPos(handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Not yet shown, it goes to the middle of the desktop with the same
+        // move: one move fewer when it shows.
+        const POINT centre = m_placed ? POINT{} : centredAt(r.right - r.left, r.bottom - r.top);
+        const UINT move = m_placed ? SWP_NOMOVE : 0;
+        SetWindowPos(handle(), nullptr, centre.x, centre.y, r.right - r.left, r.bottom - r.top,
+                     move | SWP_NOZORDER | SWP_NOACTIVATE);
         // Where the frame turned out otherwise than reckoned, by what it missed.
         GetClientRect(handle(), &got);
         const int dx = width - got.right, dy = height - got.bottom;
@@ -185,15 +189,21 @@ private:
         }
     }
 
-    // The centre of all monitors together.
+    // Where a frame of that size stands in the centre of all monitors together.
+    static POINT centredAt(int width, int height)
+    {
+        return {GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2,
+                GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2};
+    }
+
+    // Unless it is there already.
     void centreOnDesktop()
     {
         RECT frame;
         GetWindowRect(handle(), &frame);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-        const int y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
-        SetWindowPos(handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const POINT at = centredAt(frame.right - frame.left, frame.bottom - frame.top);
+        if (at.x != frame.left || at.y != frame.top)
+            SetWindowPos(handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // The window goes out of sight at once; the message loop ends when no

@@ -13,9 +13,10 @@ HWND OwnerWindow();
 // Shows the keyboard cues (focus rectangles) of a window, as the keyboard is used.
 void ShowKeyboardCues(HWND window);
 
-// The EDITs of the memos in `topLevel` made, before it is first shown; a
-// memo in a window not yet shown waits for this (memo.cpp).
-void MakeWaitingMemos(HWND topLevel);
+// The EDITs of the memos in `window` made, before it is first shown: those
+// that show with it at once, the rest once the first frame is on the
+// screen. A memo in a window not yet shown waits for this (memo.cpp).
+void MakeWaitingMemos(HWND window);
 
 // The prompt of `owner` made soon, hidden, once its first paint is on the
 // screen, so that a question later only shows it (dialogs.cpp).

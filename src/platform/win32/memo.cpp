@@ -41,6 +41,16 @@ public:
 
     ~Memo() override { std::erase(Waiting(), this); }
 
+    // Whether the EDIT shows once its top-level window does: the memo and
+    // every control it is in, up to the form, are visible.
+    bool showsWithWindow() const
+    {
+        for (const TControl *control = &m_memo; control->parent(); control = control->parent())
+            if (!control->visible())
+                return false;
+        return true;
+    }
+
     // The EDIT, if it is still waiting; it has the memo's state as it is now.
     void make()
     {
@@ -286,12 +296,49 @@ private:
 
 } // namespace
 
-void MakeWaitingMemos(HWND topLevel)
+namespace {
+
+// Whether `window` is `outer` or inside it.
+bool Within(HWND window, HWND outer)
 {
+    return window && (window == outer || IsChild(outer, window));
+}
+
+} // namespace
+
+void MakeWaitingMemos(HWND window)
+{
+    bool later = false;
     const std::vector<Memo *> waiting = Waiting();
-    for (Memo *memo : waiting)
-        if (GetAncestor(memo->parentHandle(), GA_ROOT) == topLevel)
+    for (Memo *memo : waiting) {
+        if (!Within(memo->parentHandle(), window))
+            continue;
+        if (memo->showsWithWindow())
             memo->make();
+        else
+            later = true;
+    }
+    if (!later)
+        return;
+    // One on a hidden page is not in the first frame: made once that is on
+    // the screen (a timer's turn comes after every paint), or before, when
+    // its page is shown or it takes the focus.
+    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        const std::vector<Memo *> rest = Waiting();
+        for (Memo *memo : rest) {
+            if (!IsWindowVisible(GetAncestor(memo->parentHandle(), GA_ROOT)))
+                continue;
+            try {
+                memo->make();
+            } catch (...) {
+                // Not through the system's frames: it waits again, to be
+                // made when its page shows or it takes the focus.
+                if (!memo->handle())
+                    Waiting().push_back(memo);
+            }
+        }
+    });
 }
 
 } // namespace win32

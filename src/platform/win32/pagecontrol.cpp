@@ -1,6 +1,7 @@
 #include "platform/pagecontrol.h"
 
 #include "platform/win32/control.h"
+#include "platform/win32/form.h"
 #include "platform/win32/paint.h"
 
 #include <commctrl.h>
@@ -319,6 +320,15 @@ public:
     }
 
     long accessibleRole() const override { return ROLE_SYSTEM_PROPERTYPAGE; }
+
+    // A memo on the page of a shown window may still wait for its first
+    // frame to be on the screen: it is made before the page shows.
+    void visibleChanged() override
+    {
+        if (control().visible() && IsWindowVisible(GetAncestor(handle(), GA_ROOT)))
+            MakeWaitingMemos(handle());
+        NativeControl::visibleChanged();
+    }
 
     void paintBackground(HDC dc, const RECT &area) override
     {
