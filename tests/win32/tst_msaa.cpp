@@ -5,7 +5,8 @@
 // test is the program: the real window, shown, and read while it runs. It
 // checks the labels (the task line, the headings, the version line, the code
 // view's rows and numbers): their names, roles, states, descriptions and
-// places on the screen, and the events a screen reader follows a run by.
+// places on the screen, and the events a screen reader follows a run by;
+// and the listing's text box, there as soon as its page is.
 
 #include "Unit1.h"
 
@@ -341,6 +342,46 @@ TEST_CASE("a run by hand: the marked row is selected and the branches described"
     }
     UnhookWinEvent(hook);
     SetPromptWatcher(nullptr);
+}
+
+// The texts of the visible multi-line text boxes in the lesson window, as
+// a screen reader reads a text box: its window's text.
+std::vector<std::string> VisibleTextBoxes()
+{
+    std::vector<std::string> texts;
+    EnumChildWindows(
+        LessonWindow(),
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            if (std::wstring(kind) == L"Edit" || std::wstring(kind) == L"EDIT") {
+                if (IsWindowVisible(window)) {
+                    std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+                    text.resize(size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+                    std::erase(text, L'\r');
+                    reinterpret_cast<std::vector<std::string> *>(found)->push_back(Utf8(text));
+                }
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+TEST_CASE("the listing's page, turned to as soon as the window shows, holds the listing")
+{
+    // Before the program's loop has had a turn: the text box of the page
+    // not shown may still wait to be made then.
+    TForm1 form;
+    form.show();
+    REQUIRE(LessonWindow());
+    form.PageControl1->setActivePageIndex(1);
+    std::string listing;
+    for (const String &line : TForm1::LessonListing())
+        listing += (listing.empty() ? "" : "\n") + ToUtf8(line);
+    const std::vector<std::string> boxes = VisibleTextBoxes();
+    REQUIRE_EQ(boxes.size(), 1u);
+    CHECK_EQ(boxes.front(), listing);
 }
 
 int main(int argc, char **argv)
